@@ -5,7 +5,6 @@
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
 #include "realtime/FreeFilterTool.h"
-#include "sound/engine/SoundReports.h"
 
 #include <map>
 #include <sstream>
@@ -96,12 +95,7 @@ SONALYX_CLI_COMMAND("live freeform", kUsage, args, ctx) {
     auto doc = MakeCliDocument(ctx);
     if (!ApplyRtBufferOption(args, *doc, ctx)) return 2;
     CLiveRunner runner(ctx);
-    if (!runner.OpenCard(args)) return 1;
-    if (!runner.Card()) {
-        ReportNoSoundCard(ctx.ui);
-        return 1;
-    }
-    runner.AttachDocument(*doc);
+    if (!runner.OpenCardFor(args, *doc)) return 1;
     CFreeFilterTool tool(*doc, *runner.Card());
     if (!ApplyRtPanelOptions(args, tool, ctx)) {
         tool.Close();

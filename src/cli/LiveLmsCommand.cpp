@@ -5,7 +5,6 @@
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
 #include "realtime/LmsTool.h"
-#include "sound/engine/SoundReports.h"
 
 #include <map>
 
@@ -97,12 +96,7 @@ SONALYX_CLI_COMMAND("live lms", kUsage, args, ctx) {
     doc->m_nFirType = 11;
     if (!ApplyRtBufferOption(args, *doc, ctx)) return 2;
     CLiveRunner runner(ctx);
-    if (!runner.OpenCard(args)) return 1;
-    if (!runner.Card()) {
-        ReportNoSoundCard(ctx.ui);
-        return 1;
-    }
-    runner.AttachDocument(*doc);
+    if (!runner.OpenCardFor(args, *doc)) return 1;
     CLmsTool tool(*doc, *runner.Card());
     if (!ApplyOptions(args, tool, ctx)) {
         tool.Close(false);

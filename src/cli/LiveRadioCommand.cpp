@@ -4,7 +4,6 @@
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
 #include "realtime/RadioTool.h"
-#include "sound/engine/SoundReports.h"
 
 #include <algorithm>
 #include <map>
@@ -78,12 +77,7 @@ SONALYX_CLI_COMMAND("live radio", kUsage, args, ctx) {
     auto doc = MakeCliDocument(ctx);
     if (!ApplyRtBufferOption(args, *doc, ctx)) return 2;
     CLiveRunner runner(ctx);
-    if (!runner.OpenCard(args)) return 1;
-    if (!runner.Card()) {
-        ReportNoSoundCard(ctx.ui);
-        return 1;
-    }
-    runner.AttachDocument(*doc);
+    if (!runner.OpenCardFor(args, *doc)) return 1;
     CRadioTool tool(*doc, *runner.Card());
     tool.SetRateIndex(rate);
     tool.SetFlags(trm, rcv);

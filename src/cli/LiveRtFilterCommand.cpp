@@ -16,7 +16,6 @@
 #include "realtime/RtKaiserTool.h"
 #include "realtime/RtRemezTool.h"
 #include "realtime/RtWindowFirTool.h"
-#include "sound/engine/SoundReports.h"
 
 #include <map>
 #include <memory>
@@ -165,12 +164,7 @@ SONALYX_CLI_COMMAND("live rtfilter", kUsage, args, ctx) {
     auto doc = MakeCliDocument(ctx);
     if (!ApplyRtBufferOption(args, *doc, ctx)) return 2;
     CLiveRunner runner(ctx);
-    if (!runner.OpenCard(args)) return 1;
-    if (!runner.Card()) {
-        ReportNoSoundCard(ctx.ui);
-        return 1;
-    }
-    runner.AttachDocument(*doc);
+    if (!runner.OpenCardFor(args, *doc)) return 1;
     // The rate first: a Remez design is made for it.
     int rateIndex = 1;
     if (const auto rate = args.Get("rate"))

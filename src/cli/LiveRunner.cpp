@@ -4,10 +4,21 @@
 #include "document/CKymoDoc.h"
 #include "sound/engine/SoundCard.h"
 #include "sound/engine/SoundDuplex.h"
+#include "sound/engine/SoundReports.h"
 #include "sound/portaudio/PortAudioCardMaker.h"
 #include "view/DocumentView.h"
 
 #include <cstdio>
+
+bool CLiveRunner::OpenCardFor(const CliArgs& args, CKymoDoc& doc) {
+    if (!OpenCard(args)) return false;
+    if (!Card()) {
+        ReportNoSoundCard(m_ctx.ui);
+        return false;
+    }
+    AttachDocument(doc);
+    return true;
+}
 
 bool CLiveRunner::OpenCard(const CliArgs& args) {
     SoundDeviceChoice choice;

@@ -26,6 +26,9 @@ public:
     // run with no card at all goes on with none, and the instrument's set-up reports it.
     bool OpenCard(const CliArgs& args);
     ISoundCard* Card() { return m_card.get(); }
+    // What the real-time tools need before they start: the card (a run without one is refused
+    // with the no-card message) and `doc` attached. False (reported) otherwise.
+    bool OpenCardFor(const CliArgs& args, CKymoDoc& doc);
 
     // The document's redraws are drawn at once (really drawn with --realtime): the view is
     // never busy. Counts the redraws.
