@@ -10,6 +10,7 @@
 #include "realtime/LmsSettings.h"
 #include "realtime/RtPanelSettings.h"
 #include "sound/generator/SigGenSettings.h"
+#include "transfer/TransferSettings.h"
 
 #include <cstdint>
 #include <functional>
@@ -481,8 +482,9 @@ public:
 
     // ---- Real-time filter tools ----
     RtPanelSettings m_RtPanel;
-    LmsSettings m_Lms; // the LMS tool's own settings
-    int m_nRtBiquadType = 0; // type of the real-time biquad tool (biquadtype::)
+    LmsSettings m_Lms;           // the LMS tool's own settings
+    TransferSettings m_Transfer; // port, rate and format of the coefficient transfer
+    int m_nRtBiquadType = 0;     // type of the real-time biquad tool (biquadtype::)
     // Stage display of the cascade and coefficient-file IIR tools (data kind 72): the sections
     // shown, digital (m_nStageSource 0) or analog (1 realized components, 2 s-function), stage k
     // (1 ... S), S, and whether stages 1 ... k are multiplied (1) or stage k alone is shown (0).

@@ -237,3 +237,10 @@ void CCascadeIirTool::BeforeClose() {
     StoreCascadeParams(m_params, m_doc);
     CRtStageTool::BeforeClose();
 }
+
+bool CCascadeIirTool::SendValues(bool& fir, std::vector<double>& values) const {
+    if (!IsRunning() || !m_design.HasDesign()) return false;
+    fir = false;
+    values = SectionValues(m_design.Iir(), m_design.Sections(), true);
+    return true;
+}

@@ -57,6 +57,8 @@ public:
 
 protected:
     bool Design(int fs) override;
+    // All digital sections of the running design, the last section first.
+    bool SendValues(bool& fir, std::vector<double>& values) const override;
     const BiquadTable& ResponseTable(int& source) const override;
     bool HasDesign() const override { return m_design.HasDesign(); }
     bool PrepareResponse() override;

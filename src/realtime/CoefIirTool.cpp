@@ -73,3 +73,10 @@ std::vector<std::string> CCoefIirTool::StageLines() const {
     if (!m_bRead || Sections() == 0) return {};
     return SectionLines(m_table, std::clamp(m_nStage, 1, Sections()) - 1);
 }
+
+bool CCoefIirTool::SendValues(bool& fir, std::vector<double>& values) const {
+    if (!IsRunning() || !m_bRead) return false;
+    fir = false;
+    values = SectionValues(m_table, (m_header.count + 1) / 2, false);
+    return true;
+}

@@ -28,6 +28,8 @@ public:
 
 protected:
     bool Design(int fs) override;
+    // The file's sections in their stored order (an odd order's last, first-order one too).
+    bool SendValues(bool& fir, std::vector<double>& values) const override;
     const BiquadTable& ResponseTable(int& source) const override;
     bool HasDesign() const override { return m_bRead; }
     bool MayChooseDisplay() override;

@@ -237,6 +237,16 @@ int CLmsTool::OnSave(const std::string& path) {
     return written;
 }
 
+bool CLmsTool::OnSend(std::vector<double>& taps) {
+    taps.clear();
+    if (!IsRunning() || DemoTaps().empty()) {
+        m_doc.Ui().ShowMessage(rtmsg::kNoCoefficients);
+        return false;
+    }
+    taps = DemoTaps();
+    return true;
+}
+
 int CLmsTool::LoadPercent() const {
     const double load = m_engine->LoadPercent();
     return std::isfinite(load) ? static_cast<int>(std::clamp(load, 0.0, 150.0)) : 150;

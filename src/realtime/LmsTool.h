@@ -63,6 +63,9 @@ public:
 
     // "保存" (running only): the weights as an FIR coefficient file; 1 written.
     int OnSave(const std::string& path = "Empty");
+    // "送信" (running only): the demo filter's taps for the transfer dialog, as FIR taps; false
+    // with "係数の準備ができていません。..." otherwise.
+    bool OnSend(std::vector<double>& taps);
 
     // ---- State ----
     bool IsRunning() const { return m_engine->IsRunning(); }

@@ -170,3 +170,10 @@ void CRtBiquadTool::BeforeClose() {
 void CRtBiquadTool::SettleDocument() {
     SettleIirDocument();
 }
+
+bool CRtBiquadTool::SendValues(bool& fir, std::vector<double>& values) const {
+    if (!IsRunning()) return false;
+    fir = false;
+    values = {m_den[0], m_den[1], m_den[2], m_num[0], m_num[1], m_num[2]};
+    return true;
+}

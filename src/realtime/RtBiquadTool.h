@@ -53,6 +53,9 @@ protected:
     void OnSoundStopped() override;
     void BeforeClose() override;
     void SettleDocument() override;
+    // The section a0, a1, a2, b0, b1, b2 of the running tool.
+    bool SendValues(bool& fir, std::vector<double>& values) const override;
+    bool SendSuspendsSound() const override { return true; }
 
 private:
     void Redesign();

@@ -70,6 +70,7 @@ public:
     int MonitorCode() const { return m_nMonitorCode; }
     // Silence instead of the processed block (while a file dialog is open).
     void SetMute(bool on) { m_bMute = on; }
+    bool Muted() const { return m_bMute; }
     // Updates the peak meters (free-form tool).
     void SetPeakMeters(bool on) { m_bPeakMeters = on; }
 

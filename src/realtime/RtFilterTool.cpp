@@ -148,6 +148,29 @@ std::string CRtFilterTool::RangeText() const {
     return DisplayRangeText(m_doc);
 }
 
+bool CRtFilterTool::BeginSend(bool& fir, std::vector<double>& values) {
+    EndSend();
+    fir = true;
+    values.clear();
+    if (!SendValues(fir, values) || values.empty()) {
+        m_doc.Ui().ShowMessage(rtmsg::kNoCoefficients);
+        return false;
+    }
+    if (SendSuspendsSound() && IsRunning()) {
+        m_nSendMonitor = m_engine->MonitorCode();
+        m_engine->SetMonitorCode(0);
+        m_engine->SetMute(true);
+    }
+    return true;
+}
+
+void CRtFilterTool::EndSend() {
+    if (m_nSendMonitor < 0) return;
+    m_engine->SetMute(false);
+    m_engine->SetMonitorCode(m_nSendMonitor);
+    m_nSendMonitor = -1;
+}
+
 int CRtFilterTool::LoadPercent() const {
     const double load = m_engine->LoadPercent();
     return std::isnan(load) ? 150 : SaturateToRange(load, 0, 150);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CKymoDoc;
 class ISoundCard;
@@ -53,6 +54,12 @@ public:
     void SetGainFixed(bool fixed);
     void OnTopLevelSpin(int delta); // steps of 10 dB
     void OnRangeSpin(int delta);
+    // "送信": the coefficients the transfer dialog is opened with, FIR taps (`fir` true) or six
+    // values a0, a1, a2, b0, b1, b2 per IIR section. Without them "係数の準備ができていません。
+    // ..." is shown and false returned. The IIR tools clear the monitor hand-over and mute the
+    // output until EndSend().
+    bool BeginSend(bool& fir, std::vector<double>& values);
+    void EndSend();
 
     // ---- State ----
     bool IsRunning() const { return m_engine->IsRunning(); }
@@ -79,6 +86,10 @@ protected:
     virtual void AfterDesign() = 0;
     // Puts the document's rate back as it was before the tool opened (m_nMeasRate).
     virtual void RestoreRate();
+    // The coefficients "送信" hands over (see BeginSend()); false when there are none.
+    virtual bool SendValues(bool& fir, std::vector<double>& values) const = 0;
+    // Whether the monitor and the output pause while the transfer dialog is open.
+    virtual bool SendSuspendsSound() const { return false; }
     // Called whenever the sound stopped (before the tool is idle).
     virtual void OnSoundStopped() {}
     // The closing steps of the tool's display before the document is settled.
@@ -110,4 +121,5 @@ private:
     bool m_bDesignLevels = false;
     bool m_bHandedOver = false;
     bool m_bClosed = false;
+    int m_nSendMonitor = -1; // the monitor code paused by BeginSend(), -1 none
 };

@@ -80,3 +80,9 @@ std::string CRtFirTool::TapsSummary() const {
                   peak);
     return text;
 }
+
+bool CRtFirTool::SendValues(bool& fir, std::vector<double>& values) const {
+    fir = true;
+    values = m_taps;
+    return HasTaps();
+}

@@ -50,6 +50,8 @@ protected:
     // as it was.
     virtual bool DesignTaps(int fs, std::vector<double>& taps) = 0;
     virtual FirSaveInfo SaveInfo() const = 0;
+    // The taps of the current design.
+    bool SendValues(bool& fir, std::vector<double>& values) const override;
     // The design response of the taps into m_fRe and m_fOpRe and ProcessRealtime 4.
     virtual void ShowDesignResponse();
     // Writes the taps with the file dialog open: the output is silent meanwhile.

@@ -152,3 +152,14 @@ std::vector<std::string> CRtStageTool::SectionLines(const BiquadTable& t, int k)
     lines.push_back(text);
     return lines;
 }
+
+std::vector<double> CRtStageTool::SectionValues(const BiquadTable& t, int count, bool lastFirst) {
+    std::vector<double> values;
+    count = std::clamp(count, 0, filt::kMaxSections);
+    values.reserve(6 * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int k = lastFirst ? count - 1 - i : i;
+        values.insert(values.end(), {t.a0[k], t.a1[k], t.a2[k], t.b0[k], t.b1[k], t.b2[k]});
+    }
+    return values;
+}

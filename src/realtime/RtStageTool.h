@@ -60,6 +60,10 @@ protected:
 
     void AfterDesign() override;
     void BeforeClose() override;
+    bool SendSuspendsSound() const override { return true; }
+    // Six values a0, a1, a2, b0, b1, b2 of each of `count` sections of `t`, the last section
+    // first when `lastFirst`.
+    static std::vector<double> SectionValues(const BiquadTable& t, int count, bool lastFirst);
     void SettleDocument() override { SettleIirDocument(); }
 
     // The responses of the current design into m_fRe/m_fIm (N entries, mirrored conjugate) and

@@ -9,10 +9,14 @@
 #include "document/ScriptedUi.h"
 #include "realtime/CascadeIirTool.h"
 #include "realtime/FreeFilterTool.h"
+#include "realtime/RtBiquadTool.h"
+#include "realtime/RtMessages.h"
 #include "realtime/RtWindowFirTool.h"
 #include "realtime/qt/CFreeFilterDlg.h"
 #include "realtime/qt/CIirToolDlgs.h"
 #include "realtime/qt/CRtFirDlg.h"
+#include "transfer/CoefTransfer.h"
+#include "transfer/qt/CCoefTransferDlg.h"
 #include "utilities/Benchmark.h"
 #include "utilities/qt/CBenchmarkDlg.h"
 
@@ -42,6 +46,20 @@ void Choose(QWidget* dlg, const char* name, int index) {
     auto* list = dlg->findChild<QComboBox*>(QString::fromUtf8(name));
     ASSERT_NE(list, nullptr) << name;
     list->setCurrentIndex(index);
+}
+
+// Drives the transfer dialog that the next click opens; false when none opened.
+bool DriveTransfer(QWidget* panel, const std::function<void(CCoefTransferDlg*)>& drive) {
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<CCoefTransferDlg*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        driven = true;
+        drive(dlg);
+        if (dlg->isVisible()) dlg->reject();
+    });
+    Click(panel, "send");
+    return driven;
 }
 
 void Grab(QWidget* w, const char* file) {
@@ -228,4 +246,56 @@ TEST_F(RtToolDialogsTest, EveryToolOpensAndClosesIdle) {
     }
     EXPECT_EQ(Doc().m_nFirType, 8);
     EXPECT_EQ(Doc().m_nIirType, 3);
+}
+
+// "送信" opens the coefficient transfer with the tool's coefficients loaded: the FIR tool's taps
+// once designed, the running biquad's section with the monitor and the output paused meanwhile.
+// The port settings chosen go back to the document on OK only.
+TEST_F(RtToolDialogsTest, SendLoadsTheToolsCoefficientsIntoTheTransfer) {
+    RunDialog<CRtFirDlg>(ID_RT_FIR_HAMMING, [&](CRtFirDlg* dlg) {
+        EXPECT_FALSE(DriveTransfer(dlg, [](CCoefTransferDlg*) {}));
+        EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{rtmsg::kNoCoefficients});
+        Click(dlg, "start");
+        ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
+        const std::vector<double> taps = dlg->FirTool().Taps();
+        ASSERT_FALSE(taps.empty());
+        EXPECT_TRUE(DriveTransfer(dlg, [&](CCoefTransferDlg* t) {
+            EXPECT_TRUE(t->Transfer().Loaded());
+            EXPECT_TRUE(t->Transfer().IsFir());
+            EXPECT_EQ(t->Transfer().Count(), static_cast<int>(taps.size()));
+            EXPECT_EQ(t->Transfer().Status(), "FIR_NumTaps=" + std::to_string(taps.size()));
+            t->findChild<QComboBox*>(QStringLiteral("baud"))->setCurrentIndex(3);
+            t->accept();
+        }));
+        Grab(dlg, "rtfir-panel-send.png");
+        EXPECT_EQ(MisplacedControls(dlg), QStringList());
+        Click(dlg, "stop");
+    });
+    EXPECT_EQ(Doc().m_Transfer.baudIndex, 3);
+    ui.Clear();
+    RunDialog<CRtBiquadDlg>(ID_RT_IIR_BIQUAD, [&](CRtBiquadDlg* dlg) {
+        EXPECT_FALSE(DriveTransfer(dlg, [](CCoefTransferDlg*) {}));
+        Click(dlg, "start");
+        ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
+        const CRtBiquadTool& b = dlg->BiquadTool();
+        const int monitor = dlg->Tool().Engine().MonitorCode();
+        EXPECT_TRUE(DriveTransfer(dlg, [&](CCoefTransferDlg* t) {
+            EXPECT_FALSE(t->Transfer().IsFir());
+            EXPECT_EQ(t->Transfer().Count(), 6);
+            const std::vector<std::string> lines = t->Transfer().Lines();
+            ASSERT_EQ(lines.size(), 6u);
+            // "1_15型" of a0 = 1 saturates at 32767; b0 follows the design.
+            EXPECT_EQ(lines[0], "32767\n");
+            EXPECT_TRUE(dlg->Tool().Engine().Muted());
+            EXPECT_EQ(dlg->Tool().Engine().MonitorCode(), 0);
+            t->findChild<QComboBox*>(QStringLiteral("baud"))->setCurrentIndex(5);
+            t->reject();
+        }));
+        EXPECT_FALSE(dlg->Tool().Engine().Muted());
+        EXPECT_EQ(dlg->Tool().Engine().MonitorCode(), monitor);
+        EXPECT_EQ(b.Denominator()[0], 1.0f);
+        Click(dlg, "stop");
+    });
+    EXPECT_EQ(Doc().m_Transfer.baudIndex, 3);
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{rtmsg::kNoCoefficients});
 }

@@ -10,6 +10,7 @@
 #include "realtime/qt/RtPanelParts.h"
 #include "sound/qt/PanelWidgets.h"
 #include "sound/qt/QueuedDelivery.h"
+#include "transfer/qt/CCoefTransferDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,6 +130,7 @@ CLmsDlg::CLmsDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
     auto* start = MakePanelButton(QString::fromUtf8("開始"), QStringLiteral("start"));
     auto* stop = MakePanelButton(QString::fromUtf8("終了"), QStringLiteral("stop"));
     auto* save = MakePanelButton(QString::fromUtf8("保存"), QStringLiteral("save"));
+    auto* send = MakePanelButton(QString::fromUtf8("送信"), QStringLiteral("send"));
     m_picture = RtPicture(
         "weights", [this](QPainter& p, const QRect& r) { PaintWeights(p, r); }, QSize(540, 120));
 
@@ -150,6 +152,7 @@ CLmsDlg::CLmsDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(start);
     buttons->addWidget(save);
+    buttons->addWidget(send);
     buttons->addWidget(stop);
     right->addLayout(buttons);
     auto* left = new QVBoxLayout;
@@ -167,6 +170,10 @@ CLmsDlg::CLmsDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
     connect(start, &QPushButton::clicked, this, [this] { OnStart(); });
     connect(stop, &QPushButton::clicked, this, [this] { OnStop(); });
     connect(save, &QPushButton::clicked, this, [this] { m_tool->OnSave(); });
+    connect(send, &QPushButton::clicked, this, [this] {
+        std::vector<double> taps;
+        if (m_tool->OnSend(taps)) RunCoefTransfer(m_doc, this, true, taps);
+    });
     connect(m_rate, &CRateButton::rateChanged, this, [this] {
         m_tool->SetRateIndex(m_rate->RateIndex());
         if (m_tool->IsRunning()) OnStart();

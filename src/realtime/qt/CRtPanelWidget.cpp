@@ -7,6 +7,7 @@
 #include "realtime/qt/RtPanelParts.h"
 #include "sound/qt/PanelWidgets.h"
 #include "sound/qt/QueuedDelivery.h"
+#include "transfer/qt/CCoefTransferDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,7 @@ CRtPanelWidget::CRtPanelWidget(CRtFilterTool& tool, const QStringList& displays,
     m_start = Button("開始", "start");
     m_stop = Button("終了", "stop");
     m_save = Button("保存", "save");
+    m_send = Button("送信", "send");
     m_rate = new CRateButton;
     m_rate->SetRateIndex(tool.RateIndex());
     m_line = new QRadioButton(QStringLiteral("line"));
@@ -105,6 +107,7 @@ CRtPanelWidget::CRtPanelWidget(CRtFilterTool& tool, const QStringList& displays,
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_start);
     buttons->addWidget(m_save);
+    buttons->addWidget(m_send);
     buttons->addWidget(m_stop);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -122,6 +125,15 @@ CRtPanelWidget::CRtPanelWidget(CRtFilterTool& tool, const QStringList& displays,
     });
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (onSave) onSave();
+        Refresh();
+    });
+    connect(m_send, &QPushButton::clicked, this, [this] {
+        bool fir = true;
+        std::vector<double> values;
+        if (m_tool.BeginSend(fir, values)) {
+            RunCoefTransfer(m_tool.Doc(), window(), fir, values);
+            m_tool.EndSend();
+        }
         Refresh();
     });
     connect(m_rate, &CRateButton::rateChanged, this, [this] {

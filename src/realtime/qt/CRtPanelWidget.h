@@ -19,12 +19,13 @@ class QTimer;
 
 // The controls every real-time filter panel shares, over a CRtFilterTool: "開始" and "終了", the
 // rate button, "line" / "gen" with the generator level, "ﾌｨﾙﾀｰCH", "ﾗｲﾝｱｳﾄﾓｰﾄﾞ", "ｹﾞｲﾝ(dB)" with
-// "固定", the display list, "最大値(dB)" and "D_ﾚﾝｼﾞ(dB)", the "処理能力" bar and "保存".
+// "固定", the display list, "最大値(dB)" and "D_ﾚﾝｼﾞ(dB)", the "処理能力" bar, "保存" and "送信"
+// (the coefficient transfer with the tool's coefficients loaded).
 //
 // The engine's completions are delivered on this widget's thread (a queued call from the
 // device's notifier) for as long as the widget lives. Widget names: "start", "stop", "rate",
 // "line", "gen", "level", "channel", "lineOut", "gain", "gainFixed", "display", "topLevel",
-// "range", "load", "save".
+// "range", "load", "save", "send".
 class CRtPanelWidget : public QWidget {
     Q_OBJECT
 public:
@@ -67,6 +68,7 @@ private:
     QLineEdit* m_range;
     QProgressBar* m_load;
     QPushButton* m_save;
+    QPushButton* m_send;
     QTimer* m_meter;
     std::unique_ptr<CQueuedDelivery> m_delivery;
     bool m_bSyncing = false;

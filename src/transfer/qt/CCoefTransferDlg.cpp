@@ -118,3 +118,14 @@ void CCoefTransferDlg::accept() {
     m_settings = m_transfer->Settings();
     QDialog::accept();
 }
+
+void RunCoefTransfer(CKymoDoc& doc, QWidget* parent) {
+    CCoefTransferDlg dlg(doc, doc.m_Transfer, parent);
+    dlg.exec();
+}
+
+void RunCoefTransfer(CKymoDoc& doc, QWidget* parent, bool fir, const std::vector<double>& values) {
+    CCoefTransferDlg dlg(doc, doc.m_Transfer, parent);
+    dlg.Preload(fir, values);
+    dlg.exec();
+}

@@ -37,3 +37,9 @@ private:
     QCheckBox* m_echo;
     QPlainTextEdit* m_status;
 };
+
+// Runs the transfer dialog over the document's port, rate and format (kept there when it ends
+// with OK): from the menu without coefficients, from a real-time tool's "送信" with its FIR taps
+// or IIR sections (`fir`, `values`) loaded.
+void RunCoefTransfer(CKymoDoc& doc, QWidget* parent);
+void RunCoefTransfer(CKymoDoc& doc, QWidget* parent, bool fir, const std::vector<double>& values);

@@ -254,3 +254,22 @@ TEST(LmsTool, SaveWritesTheWeights) {
     EXPECT_EQ(rig.doc.m_nFirTaps, 16);
     EXPECT_TRUE(rig.doc.m_Lms.generator);
 }
+
+// "送信" hands the demo filter's taps to the transfer, and only while the tool runs.
+TEST(LmsTool, SendHandsOverTheDemoTaps) {
+    Rig rig;
+    rig.doc.m_nFilterShape = 0;
+    rig.doc.m_fCutLow = 4000.0f;
+    CLmsTool tool(rig.doc, *rig.card);
+    tool.SetTaps(31);
+    std::vector<double> taps{1.0};
+    EXPECT_FALSE(tool.OnSend(taps));
+    EXPECT_TRUE(taps.empty());
+    EXPECT_TRUE(rig.Saw(rtmsg::kNoCoefficients));
+    ASSERT_TRUE(tool.OnStart());
+    ASSERT_TRUE(tool.OnSend(taps));
+    std::vector<double> h(31);
+    DesignWindowFir(0, firwin::BlackmanOpt, 31, 4000.0, 0.0, 48000.0, h.data());
+    EXPECT_EQ(taps, h);
+    tool.Close();
+}

@@ -493,3 +493,61 @@ TEST(CascadeIirTool, SliderRetriesStopAtTheBottom) {
     EXPECT_TRUE(tool.IsRunning());
     tool.Close();
 }
+
+// "送信" of the IIR tools: nothing before a start; the cascade's digital sections the last one
+// first, six values each; the coefficient-file tool's sections in the file's order, the last
+// (first-order) section of an odd order included.
+TEST(RtStageTool, SendHandsOverEverySection) {
+    Rig rig;
+    rig.doc.m_nFilterShape = 0;
+    rig.doc.m_nIirOrder = 6;
+    rig.doc.m_fCutLow = 2000.0f;
+    {
+        CCascadeIirTool tool(rig.doc, *rig.card);
+        bool fir = true;
+        std::vector<double> values;
+        EXPECT_FALSE(tool.BeginSend(fir, values));
+        EXPECT_EQ(rig.ui.MessageTexts(), std::vector<std::string>{rtmsg::kNoCoefficients});
+        ASSERT_TRUE(tool.OnStart());
+        ASSERT_TRUE(tool.BeginSend(fir, values));
+        EXPECT_FALSE(fir);
+        EXPECT_TRUE(tool.Engine().Muted());
+        const BiquadTable& t = tool.Design().Iir();
+        ASSERT_EQ(tool.Design().Sections(), 3);
+        ASSERT_EQ(values.size(), 18u);
+        for (int i = 0; i < 3; ++i) {
+            const int k = 2 - i;
+            const double expected[6] = {t.a0[k], t.a1[k], t.a2[k], t.b0[k], t.b1[k], t.b2[k]};
+            for (int j = 0; j < 6; ++j) EXPECT_EQ(values[6 * i + j], expected[j]) << i << " " << j;
+        }
+        tool.EndSend();
+        EXPECT_FALSE(tool.Engine().Muted());
+        tool.Close();
+    }
+    TempDir dir;
+    BiquadTable iir, none;
+    for (int k = 0; k < 3; ++k) {
+        iir.a0[k] = 1.0;
+        iir.a1[k] = -0.1 * (k + 1);
+        iir.b0[k] = 0.5 + k;
+        iir.b1[k] = 0.25;
+    }
+    iir.a2[0] = iir.a2[1] = 0.01;
+    iir.b2[0] = iir.b2[1] = 0.125;
+    rig.ui.fileAnswers.push_back(dir.Path("odd.csv"));
+    ASSERT_EQ(CoefFile(rig.ui).WriteIir(0, 0, 0, 5, 1000.0, 0.0, iir, none, none, CrTable{}), 1);
+    rig.ui.Clear();
+    CCoefIirTool tool(rig.doc, *rig.card);
+    ASSERT_EQ(tool.OnRead(dir.Path("odd.csv")), 1);
+    ASSERT_TRUE(tool.OnStart());
+    bool fir = true;
+    std::vector<double> values;
+    ASSERT_TRUE(tool.BeginSend(fir, values));
+    EXPECT_FALSE(fir);
+    const std::vector<double> expected = {1.0, -0.1, 0.01,  0.5, 0.25, 0.125, 1.0, -0.2, 0.01,
+                                          1.5, 0.25, 0.125, 1.0, -0.3, 0.0,   2.5, 0.25, 0.0};
+    ASSERT_EQ(values.size(), expected.size());
+    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], expected[i], 1e-9) << i;
+    tool.EndSend();
+    tool.Close();
+}
