@@ -5,6 +5,7 @@
 #include "filters/CascadeDesign.h"
 #include "filters/CascadeMessages.h"
 #include "filters/PcmSample.h"
+#include "realtime/IqBalance.h"
 #include "realtime/RadioMessages.h"
 
 #include <cmath>
@@ -97,8 +98,8 @@ void CRadioModem::MakeSource(const std::int16_t* in, int frames) {
     }
     const int code = RadioCode(m_s, m_panel.display);
     const bool iq = code == 14 || code == 15;
-    const double tanPhi = std::tan(m_panel.iqPhase * 0.1 * std::numbers::pi / 180.0);
-    const double balance = 1.0 + 0.004 * m_s.IQ_BalSpin;
+    const double tanPhi = IqPhaseTan(m_panel.iqPhase);
+    const double balance = IqBalanceGain(m_s.IQ_BalSpin);
     for (int k = 0; k < frames; ++k) {
         const double l = in[2 * k], r = in[2 * k + 1];
         m_out[2 * k] = WrapToInt16(l - m_fOffsetL);

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -155,6 +156,14 @@ TEST_F(LmsRadioDialogsTest, RadioPanelRunsTheLoop) {
         EXPECT_EQ(dlg->Tool().Panel().iqPhase, -1);
         for (int i = 0; i < 25; ++i) Click(dlg, "iqBalanceUp");
         EXPECT_EQ(dlg->Tool().Settings().IQ_BalSpin, 20);
+        // "IQ_Bal" draws the corrected pair: a balance of +20 stretches it upwards.
+        auto* iq = dlg->findChild<QWidget*>(QStringLiteral("iqPicture"));
+        ASSERT_NE(iq, nullptr);
+        const QImage stretched = iq->grab().toImage();
+        stretched.save(QDir(GrabDir()).filePath(QStringLiteral("radio-iqbal.png")));
+        for (int i = 0; i < 40; ++i) Click(dlg, "iqBalanceDown");
+        EXPECT_EQ(dlg->Tool().Settings().IQ_BalSpin, -20);
+        EXPECT_NE(iq->grab().toImage(), stretched);
         Click(dlg, "stop");
     });
     EXPECT_EQ(Doc().disp_mode1, kind::RadioLinearStored);

@@ -4,6 +4,7 @@
 #include "app/dialogs/SpinRow.h"
 #include "document/CKymoDoc.h"
 #include "realtime/CutSliders.h"
+#include "realtime/IqBalance.h"
 #include "realtime/RadioTool.h"
 #include "realtime/RtFilterTool.h"
 #include "realtime/qt/CRtToolDlg.h"
@@ -20,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -155,6 +158,10 @@ QWidget* CRadioDlg::MakeOutput(CKymoDoc& doc) {
     auto* form = new QFormLayout(box);
     form->addRow(QStringLiteral("Out_Gain(dB)"), gainRow);
     m_showLevels = AddDisplayLevelRows(form, doc, this);
+    m_iqPicture = RtPicture(
+        "iqPicture", [this](QPainter& p, const QRect& r) { PaintIqBalance(p, r); }, QSize(96, 96));
+    form->addRow(m_iqPicture);
+    form->setAlignment(m_iqPicture, Qt::AlignHCenter);
     form->addRow(QString::fromUtf8("IQ振幅"),
                  MakeSpinRow(m_balance, this, QStringLiteral("iqBalance"),
                              [iqStep](int d) { iqStep(d, 0); }));
@@ -397,9 +404,39 @@ void CRadioDlg::Refresh() {
     m_fixed->setChecked(p.gainFixed);
     m_balance->setText(QString::number(s.IQ_BalSpin));
     m_phase->setText(QString::number(p.iqPhase));
+    m_iqPicture->update();
     m_rate->SetRateIndex(m_tool->RateIndex());
     m_showLevels();
     m_bSyncing = false;
+}
+
+// "IQ_Bal": the unit circle of a perfect quadrature pair (grey) and the same pair after the
+// correction (blue), its departure magnified ten times.
+void CRadioDlg::PaintIqBalance(QPainter& p, const QRect& r) {
+    constexpr double kMagnify = 10.0;
+    const QPointF centre = QRectF(r).center() + QPointF(0, 6);
+    const double radius = 0.3 * std::min(r.width(), r.height());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::lightGray);
+    p.drawLine(QPointF(r.left() + 4, centre.y()), QPointF(r.right() - 4, centre.y()));
+    p.drawLine(QPointF(centre.x(), r.top() + 16), QPointF(centre.x(), r.bottom() - 4));
+    p.drawEllipse(centre, radius, radius);
+    const auto curve =
+        IqBalanceCurve(m_tool->Settings().IQ_BalSpin, m_tool->Panel().iqPhase, 72, kMagnify);
+    QPainterPath path;
+    for (std::size_t k = 0; k <= curve.size(); ++k) {
+        const IqPoint& c = curve[k % curve.size()];
+        const QPointF at = centre + QPointF(c.i * radius, -c.q * radius);
+        if (k == 0)
+            path.moveTo(at);
+        else
+            path.lineTo(at);
+    }
+    p.setPen(QPen(Qt::blue, 1.5));
+    p.drawPath(path);
+    p.setPen(Qt::black);
+    p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignLeft, QStringLiteral("IQ_Bal"));
+    p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignRight, QStringLiteral("x10"));
 }
 
 void CRadioDlg::OnStop() {

@@ -45,6 +45,7 @@ private:
     void TakeFields();
     void Refresh();
     void OnStop();
+    void PaintIqBalance(class QPainter& p, const QRect& r);
 
     std::unique_ptr<CRadioTool> m_tool;
     std::unique_ptr<CQueuedDelivery> m_delivery;
