@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -255,10 +256,12 @@ TEST_F(RtToolDialogsTest, SendLoadsTheToolsCoefficientsIntoTheTransfer) {
     RunDialog<CRtFirDlg>(ID_RT_FIR_HAMMING, [&](CRtFirDlg* dlg) {
         EXPECT_FALSE(DriveTransfer(dlg, [](CCoefTransferDlg*) {}));
         EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{rtmsg::kNoCoefficients});
+        // Within the board's 128 taps, so that the status is the plain tap count.
+        dlg->findChild<QLineEdit*>(QStringLiteral("taps"))->setText(QStringLiteral("63"));
         Click(dlg, "start");
         ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
         const std::vector<double> taps = dlg->FirTool().Taps();
-        ASSERT_FALSE(taps.empty());
+        ASSERT_EQ(taps.size(), 63u);
         EXPECT_TRUE(DriveTransfer(dlg, [&](CCoefTransferDlg* t) {
             EXPECT_TRUE(t->Transfer().Loaded());
             EXPECT_TRUE(t->Transfer().IsFir());

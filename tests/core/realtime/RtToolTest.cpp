@@ -495,8 +495,9 @@ TEST(CascadeIirTool, SliderRetriesStopAtTheBottom) {
 }
 
 // "送信" of the IIR tools: nothing before a start; the cascade's digital sections the last one
-// first, six values each; the coefficient-file tool's sections in the file's order, the last
-// (first-order) section of an odd order included.
+// first, six values each; the coefficient-file tool's sections in the file's order, the
+// first-order section of an odd order included. The writer puts the highest section first, so
+// the file holds the table's sections 2, 1, 0.
 TEST(RtStageTool, SendHandsOverEverySection) {
     Rig rig;
     rig.doc.m_nFilterShape = 0;
@@ -544,8 +545,8 @@ TEST(RtStageTool, SendHandsOverEverySection) {
     std::vector<double> values;
     ASSERT_TRUE(tool.BeginSend(fir, values));
     EXPECT_FALSE(fir);
-    const std::vector<double> expected = {1.0, -0.1, 0.01,  0.5, 0.25, 0.125, 1.0, -0.2, 0.01,
-                                          1.5, 0.25, 0.125, 1.0, -0.3, 0.0,   2.5, 0.25, 0.0};
+    const std::vector<double> expected = {1.0, -0.3, 0.0,   2.5, 0.25, 0.0,  1.0, -0.2, 0.01,
+                                          1.5, 0.25, 0.125, 1.0, -0.1, 0.01, 0.5, 0.25, 0.125};
     ASSERT_EQ(values.size(), expected.size());
     for (std::size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], expected[i], 1e-9) << i;
     tool.EndSend();
