@@ -5,28 +5,13 @@
 #include "document/CommandRules.h"
 #include "realtime/qt/CLmsDlg.h"
 #include "realtime/qt/CRadioDlg.h"
-#include "sound/engine/SoundReports.h"
-#include "sound/qt/ChosenCard.h"
-
-namespace {
-
-template <class Dlg> void RunPanel(AppCommandContext& ctx) {
-    ISoundCard* card = ChosenCard(ctx);
-    if (!card) {
-        ReportNoSoundCard(ctx.doc.Ui());
-        return;
-    }
-    Dlg dlg(ctx.doc, *card, ctx.parent);
-    dlg.exec();
-}
-
-} // namespace
+#include "sound/qt/CardPanel.h"
 
 SONALYX_APP_COMMAND(cmd::ID_RT_FIR_LMS, ctx) {
     ctx.doc.m_nFirType = FirTypeForCommand(cmd::ID_RT_FIR_LMS);
-    RunPanel<CLmsDlg>(ctx);
+    RunCardPanel<CLmsDlg>(ctx);
 }
 
 SONALYX_APP_COMMAND(cmd::ID_RADIO, ctx) {
-    RunPanel<CRadioDlg>(ctx);
+    RunCardPanel<CRadioDlg>(ctx);
 }

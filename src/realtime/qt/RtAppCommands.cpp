@@ -9,29 +9,18 @@
 #include "realtime/qt/CFreeFilterDlg.h"
 #include "realtime/qt/CIirToolDlgs.h"
 #include "realtime/qt/CRtFirDlg.h"
-#include "sound/engine/SoundReports.h"
-#include "sound/qt/ChosenCard.h"
+#include "sound/qt/CardPanel.h"
 
 namespace {
 
-template <class Dlg> void RunTool(AppCommandContext& ctx) {
-    ISoundCard* card = ChosenCard(ctx);
-    if (!card) {
-        ReportNoSoundCard(ctx.doc.Ui());
-        return;
-    }
-    Dlg dlg(ctx.doc, *card, ctx.parent);
-    dlg.exec();
-}
-
 template <class Dlg> void RunFirTool(AppCommandContext& ctx, int commandId) {
     ctx.doc.m_nFirType = FirTypeForCommand(commandId);
-    RunTool<Dlg>(ctx);
+    RunCardPanel<Dlg>(ctx);
 }
 
 template <class Dlg> void RunIirTool(AppCommandContext& ctx, int commandId) {
     ctx.doc.m_nIirType = IirTypeForCommand(commandId);
-    RunTool<Dlg>(ctx);
+    RunCardPanel<Dlg>(ctx);
 }
 
 // The command of a FIR kind: its tool's menu item, the window-method tool for the others.
@@ -60,7 +49,7 @@ void ReopenFirTool(AppCommandContext& ctx) {
         (*h)(ctx);
         return;
     }
-    RunTool<CRtFirDlg>(ctx);
+    RunCardPanel<CRtFirDlg>(ctx);
 }
 
 } // namespace
@@ -108,13 +97,13 @@ SONALYX_APP_COMMAND(cmd::ID_RT_IIR_COEF, ctx) {
 SONALYX_APP_COMMAND(cmd::ID_RT_IIR_START, ctx) {
     switch (ctx.doc.m_nIirType) {
     case 0:
-        RunTool<CRtBiquadDlg>(ctx);
+        RunCardPanel<CRtBiquadDlg>(ctx);
         break;
     case 1:
-        RunTool<CCascadeIirDlg>(ctx);
+        RunCardPanel<CCascadeIirDlg>(ctx);
         break;
     default:
-        RunTool<CCoefIirDlg>(ctx);
+        RunCardPanel<CCoefIirDlg>(ctx);
         break;
     }
 }

@@ -7,8 +7,7 @@
 #include "filters/CoefFile.h"
 #include "realtime/RtRemezTool.h"
 #include "realtime/qt/CRtPanelWidget.h"
-#include "sound/engine/SoundReports.h"
-#include "sound/qt/ChosenCard.h"
+#include "sound/qt/CardPanel.h"
 
 #include <QLayout>
 
@@ -16,11 +15,8 @@ namespace {
 
 template <class Dlg>
 void Run(AppCommandContext& ctx, Dlg& dlg, const std::function<FirSaveInfo()>& info) {
-    ISoundCard* card = ChosenCard(ctx);
-    if (!card) {
-        ReportNoSoundCard(ctx.doc.Ui());
-        return;
-    }
+    ISoundCard* card = CardOrReport(ctx);
+    if (!card) return;
     CRtRemezTool tool(ctx.doc, *card);
     auto* panel = new CRtPanelWidget(tool, {QStringLiteral("f特計算"), QStringLiteral("ﾓﾆﾀｰ表示")});
     panel->HideStartStopAndRate();

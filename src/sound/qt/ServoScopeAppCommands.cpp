@@ -3,10 +3,10 @@
 #include "app/AppCommands.h"
 #include "document/CKymoDoc.h"
 #include "document/CommandIds.h"
-#include "sound/engine/SoundReports.h"
 #include "sound/qt/COscilloDlg.h"
 #include "sound/qt/CServoAnaDlg.h"
 #include "sound/qt/CSigGenDlg.h"
+#include "sound/qt/CardPanel.h"
 #include "sound/qt/ChosenCard.h"
 
 namespace {
@@ -23,11 +23,8 @@ void ServoAnalyzer(AppCommandContext& ctx, bool fromToolbar) {
 
 // The oscilloscope and the signal generator: a card, the set-up, the panel, the finish step.
 template <class Dialog> void ScopeInstrument(AppCommandContext& ctx, int (CKymoDoc::*begin)()) {
-    ISoundCard* card = ChosenCard(ctx);
-    if (!card) {
-        ReportNoSoundCard(ctx.doc.Ui());
-        return;
-    }
+    ISoundCard* card = CardOrReport(ctx);
+    if (!card) return;
     if (!(ctx.doc.*begin)()) return;
     {
         Dialog dlg(ctx.doc, *card, ctx.parent);

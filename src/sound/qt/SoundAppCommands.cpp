@@ -5,13 +5,13 @@
 #include "app/FrameSettings.h"
 #include "document/CKymoDoc.h"
 #include "document/CommandIds.h"
-#include "sound/engine/SoundReports.h"
 #include "sound/portaudio/SoundDevices.h"
 #include "sound/qt/CAppSound.h"
 #include "sound/qt/CEnvSettingDlg.h"
 #include "sound/qt/COffsetAdjustDlg.h"
 #include "sound/qt/CSoundDeviceDlg.h"
 #include "sound/qt/CSpecAnaDlg.h"
+#include "sound/qt/CardPanel.h"
 #include "sound/qt/ChosenCard.h"
 #include "sound/settings/MeasMessages.h"
 
@@ -55,11 +55,8 @@ SONALYX_APP_COMMAND(cmd::ID_ENV_SETTINGS, ctx) {
 }
 
 SONALYX_APP_COMMAND(cmd::ID_OFFSET_ADJUST, ctx) {
-    ISoundCard* card = ChosenCard(ctx);
-    if (!card) {
-        ReportNoSoundCard(ctx.doc.Ui());
-        return;
-    }
+    ISoundCard* card = CardOrReport(ctx);
+    if (!card) return;
     ctx.doc.Ui().ShowMessage(measmsg::kOffsetWarning);
     COffsetAdjustDlg dlg(ctx.doc, *card, ctx.parent);
     dlg.exec();
