@@ -175,6 +175,19 @@ void ClickButton(QWidget* dialog, const char* name) {
     button->click();
 }
 
+void ChooseEntry(QWidget* dialog, const char* name, int index) {
+    auto* list = dialog->findChild<QComboBox*>(QString::fromUtf8(name));
+    ASSERT_NE(list, nullptr) << name;
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void SetEditText(QWidget* dialog, const char* name, const QString& text) {
+    auto* edit = dialog->findChild<QLineEdit*>(QString::fromUtf8(name));
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setText(text);
+}
+
 bool ButtonEnabled(QWidget* dialog, const char* name) {
     auto* button = dialog->findChild<QAbstractButton*>(QString::fromUtf8(name));
     return button && button->isEnabled();

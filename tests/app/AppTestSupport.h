@@ -39,6 +39,12 @@ void ReportWrongDialog(QWidget* widget);
 // Clicks the button named `name` of `dialog`; a failure of the test when it is missing or
 // disabled.
 void ClickButton(QWidget* dialog, const char* name);
+// Chooses entry `index` of the list named `name` as the user does: it becomes the current
+// entry, then the list reports it activated. A failure of the test when the list is missing.
+void ChooseEntry(QWidget* dialog, const char* name, int index);
+// Replaces the text of the line edit named `name` (as typed, before editing has finished); a
+// failure of the test when it is missing.
+void SetEditText(QWidget* dialog, const char* name, const QString& text);
 // Whether the button named `name` exists and is enabled.
 bool ButtonEnabled(QWidget* dialog, const char* name);
 // The text of the line edit named `name`, "<missing>" without one.

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "VirtualCardFrame.h"
 
 #include "app/CKymoView.h"
 #include "app/CMainFrame.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -35,19 +37,6 @@
 using namespace cmd;
 
 namespace {
-
-void Click(QWidget* dlg, const char* name) {
-    auto* button = dlg->findChild<QAbstractButton*>(QString::fromUtf8(name));
-    ASSERT_NE(button, nullptr) << name;
-    ASSERT_TRUE(button->isEnabled()) << name;
-    button->click();
-}
-
-void Choose(QWidget* dlg, const char* name, int index) {
-    auto* list = dlg->findChild<QComboBox*>(QString::fromUtf8(name));
-    ASSERT_NE(list, nullptr) << name;
-    list->setCurrentIndex(index);
-}
 
 // Drives the transfer dialog that the next click opens; false when none opened.
 bool DriveTransfer(QWidget* panel, const std::function<void(CCoefTransferDlg*)>& drive) {
@@ -59,12 +48,8 @@ bool DriveTransfer(QWidget* panel, const std::function<void(CCoefTransferDlg*)>&
         drive(dlg);
         if (dlg->isVisible()) dlg->reject();
     });
-    Click(panel, "send");
+    ClickButton(panel, "send");
     return driven;
-}
-
-void Grab(QWidget* w, const char* file) {
-    w->grab().save(QDir(GrabDir()).filePath(QString::fromUtf8(file)));
 }
 
 void Mouse(QWidget* w, QEvent::Type type, double x, double y) {
@@ -73,35 +58,12 @@ void Mouse(QWidget* w, QEvent::Type type, double x, double y) {
     QApplication::sendEvent(w, &e);
 }
 
-class RtToolDialogsTest : public ::testing::Test {
+class RtToolDialogsTest : public VirtualCardFrame {
 protected:
+    // Noise on both inputs, the second at half level with a delay of its own.
     void SetUp() override {
-        EnsureTestApp();
-        ClearAppSettings();
-        // Noise on both inputs, the second at half level with a delay of its own.
-        StoreSoundDevice(QStringLiteral("virtual"),
-                         QStringLiteral("in1=src;in2=src;src=noise:4000:3+tone:700:3000;"
-                                        "dut2=gain:0.5,delay:11"));
-        frame = std::make_unique<CMainFrame>(&ui);
-        frame->resize(1000, 760);
-        frame->show();
+        Open("in1=src;in2=src;src=noise:4000:3+tone:700:3000;dut2=gain:0.5,delay:11");
     }
-    CKymoDoc& Doc() { return frame->Document(); }
-    template <class Dlg> void RunDialog(int command, const std::function<void(Dlg*)>& drive) {
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* dlg = qobject_cast<Dlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
-            driven = true;
-            drive(dlg);
-            if (dlg->isVisible()) dlg->reject();
-        });
-        frame->OnCommand(command);
-        ASSERT_TRUE(driven);
-    }
-
-    CScriptedUi ui;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 } // namespace
@@ -109,20 +71,20 @@ protected:
 // The Hamming-window tool runs on the virtual card in real time: the measured output spectrum
 // is handed over and drawn; the design response replaces it on request; "終了" keeps it.
 TEST_F(RtToolDialogsTest, FirToolRunsTheMonitorAndTheDesignResponse) {
-    RunDialog<CRtFirDlg>(ID_RT_FIR_HAMMING, [&](CRtFirDlg* dlg) {
+    RunModalCommand<CRtFirDlg>(*frame, ID_RT_FIR_HAMMING, [&](CRtFirDlg* dlg) {
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("FIRﾌｨﾙﾀｰの設定(ﾘｱﾙﾀｲﾑ処理)"));
         EXPECT_EQ(dlg->FirTool().Window(), 3);
-        Click(dlg, "start");
+        ClickButton(dlg, "start");
         ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 4; }));
         EXPECT_EQ(Doc().disp_mode1, kind::RtFilterRunning);
-        Grab(frame.get(), "rtfir-monitor.png");
-        Choose(dlg, "display", 0);
+        GrabTo(frame.get(), "rtfir-monitor.png");
+        ChooseEntry(dlg, "display", 0);
         EXPECT_EQ(Doc().disp_mode1, kind::RtFirDisplay);
         QApplication::processEvents();
-        Grab(frame.get(), "rtfir-design.png");
-        Grab(dlg, "rtfir-panel.png");
-        Click(dlg, "stop");
+        GrabTo(frame.get(), "rtfir-design.png");
+        GrabTo(dlg, "rtfir-panel.png");
+        ClickButton(dlg, "stop");
     });
     EXPECT_EQ(Doc().disp_mode1, kind::RtFirDisplay);
     EXPECT_TRUE(ui.MessageTexts().empty()) << ::testing::PrintToString(ui.MessageTexts());
@@ -135,36 +97,36 @@ TEST_F(RtToolDialogsTest, CascadeToolShowsStagesAndTheSchematic) {
     Doc().m_nIirOrder = 4;
     Doc().m_fCutLow = 500.0f;
     Doc().m_fCutHigh = 3000.0f;
-    RunDialog<CCascadeIirDlg>(ID_RT_IIR_CASCADE, [&](CCascadeIirDlg* dlg) {
-        Click(dlg, "start");
+    RunModalCommand<CCascadeIirDlg>(*frame, ID_RT_IIR_CASCADE, [&](CCascadeIirDlg* dlg) {
+        ClickButton(dlg, "start");
         ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 2; }));
-        Choose(dlg, "display", 1);
-        for (int i = 0; i < 3; ++i) Click(dlg, "stageUp");
+        ChooseEntry(dlg, "display", 1);
+        for (int i = 0; i < 3; ++i) ClickButton(dlg, "stageUp");
         EXPECT_EQ(dlg->CascadeTool().Stage(), 4);
         EXPECT_EQ(Doc().disp_mode1, kind::FilterStages);
         EXPECT_EQ(Doc().m_nStageShown, 4);
         QApplication::processEvents();
-        Grab(frame.get(), "cascade-stages-cumulative.png");
-        Choose(dlg, "display", 2);
+        GrabTo(frame.get(), "cascade-stages-cumulative.png");
+        ChooseEntry(dlg, "display", 2);
         QApplication::processEvents();
-        Grab(frame.get(), "cascade-stage-single.png");
-        Click(dlg, "realize");
+        GrabTo(frame.get(), "cascade-stage-single.png");
+        ClickButton(dlg, "realize");
         EXPECT_TRUE(dlg->CascadeTool().RealizationOn());
         EXPECT_GE(dlg->CascadeTool().Design().TableSet(), 3);
-        Grab(dlg, "cascade-panel-schematic.png");
-        Click(dlg, "stageDown");
-        Grab(dlg->findChild<QWidget*>(QStringLiteral("picture")), "cascade-schematic-bpf.png");
+        GrabTo(dlg, "cascade-panel-schematic.png");
+        ClickButton(dlg, "stageDown");
+        GrabTo(dlg->findChild<QWidget*>(QStringLiteral("picture")), "cascade-schematic-bpf.png");
         // A Butterworth low-pass: Sallen-Key stages, the realization kept.
-        Choose(dlg, "kind", 0);
-        Choose(dlg, "shape", 0);
+        ChooseEntry(dlg, "kind", 0);
+        ChooseEntry(dlg, "shape", 0);
         EXPECT_EQ(dlg->CascadeTool().Stage(), 1);
         EXPECT_TRUE(dlg->Tool().IsRunning());
         EXPECT_GE(dlg->CascadeTool().Design().TableSet(), 3);
-        Grab(dlg->findChild<QWidget*>(QStringLiteral("picture")), "cascade-schematic-lpf.png");
-        Choose(dlg, "kind", 2);
-        Grab(dlg->findChild<QWidget*>(QStringLiteral("picture")), "cascade-schematic-notch.png");
-        Click(dlg, "stop");
+        GrabTo(dlg->findChild<QWidget*>(QStringLiteral("picture")), "cascade-schematic-lpf.png");
+        ChooseEntry(dlg, "kind", 2);
+        GrabTo(dlg->findChild<QWidget*>(QStringLiteral("picture")), "cascade-schematic-notch.png");
+        ClickButton(dlg, "stop");
     });
     EXPECT_EQ(Doc().disp_mode1, kind::Transfer);
 }
@@ -172,54 +134,54 @@ TEST_F(RtToolDialogsTest, CascadeToolShowsStagesAndTheSchematic) {
 // The free-form tool: a response drawn with the mouse (flat, then a step down) is designed and
 // runs; the drawing area and the peak meters are shown.
 TEST_F(RtToolDialogsTest, FreeFormToolDrawsDesignsAndRuns) {
-    RunDialog<CFreeFilterDlg>(ID_RT_FIR_FREE_FORM, [&](CFreeFilterDlg* dlg) {
+    RunModalCommand<CFreeFilterDlg>(*frame, ID_RT_FIR_FREE_FORM, [&](CFreeFilterDlg* dlg) {
         QWidget* area = dlg->Area();
         const double off = CFreeFilterDlg::kAreaOffset;
         const double y0 = freegrid::YOfLevel(0.0, 10.0, 100.0);
         const double y1 = freegrid::YOfLevel(-40.0, 10.0, 100.0);
         Mouse(area, QEvent::MouseMove, off + 50, y0);
-        Click(dlg, "leftSide");
+        ClickButton(dlg, "leftSide");
         EXPECT_TRUE(dlg->FreeTool().IsDrawing());
         Mouse(area, QEvent::MouseButtonPress, off + freegrid::XOfFrequency(1000), y0);
         Mouse(area, QEvent::MouseButtonPress, off + freegrid::XOfFrequency(2000), y1);
         Mouse(area, QEvent::MouseMove, off + 380, y1);
-        Grab(dlg, "freeform-drawing.png");
-        Click(dlg, "rightSide");
+        GrabTo(dlg, "freeform-drawing.png");
+        ClickButton(dlg, "rightSide");
         ASSERT_TRUE(dlg->FreeTool().IsDesigned()) << ::testing::PrintToString(ui.MessageTexts());
         EXPECT_EQ(dlg->FreeTool().Points().size(), 4u);
-        Click(dlg, "start");
+        ClickButton(dlg, "start");
         ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 4; }));
         dlg->Refresh();
-        Grab(dlg, "freeform-panel.png");
-        Grab(frame.get(), "freeform-monitor.png");
-        Click(dlg, "stop");
+        GrabTo(dlg, "freeform-panel.png");
+        GrabTo(frame.get(), "freeform-monitor.png");
+        ClickButton(dlg, "stop");
     });
     EXPECT_EQ(Doc().disp_mode1, kind::RtFilterClosed);
 }
 
 TEST_F(RtToolDialogsTest, BenchmarkRunsAndShowsItsVerdict) {
-    RunDialog<CBenchmarkDlg>(ID_BENCHMARK, [&](CBenchmarkDlg* dlg) {
+    RunModalCommand<CBenchmarkDlg>(*frame, ID_BENCHMARK, [&](CBenchmarkDlg* dlg) {
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("ベンチマークテスト"));
-        Click(dlg, "start");
+        ClickButton(dlg, "start");
         for (int i = 0; i < 5; ++i) dlg->OnTick();
         EXPECT_GT(dlg->Bench().Times().conv, 0.0);
         EXPECT_NE(dlg->Bench().Verdict(), BenchVerdict::Welcome);
-        Grab(dlg, "benchmark.png");
-        Click(dlg, "stop");
+        GrabTo(dlg, "benchmark.png");
+        ClickButton(dlg, "stop");
     });
 }
 
 // The easy Remez panel runs the sound of its designs: the common controls sit below it and the
 // monitor is handed over while it runs; a setting change designs again in place.
 TEST_F(RtToolDialogsTest, EasyRemezPanelRunsItsDesigns) {
-    RunDialog<CEasyRemezDlg>(ID_RT_FIR_EASY_REMEZ, [&](CEasyRemezDlg* dlg) {
+    RunModalCommand<CEasyRemezDlg>(*frame, ID_RT_FIR_EASY_REMEZ, [&](CEasyRemezDlg* dlg) {
         ASSERT_TRUE(dlg->Start()) << ::testing::PrintToString(ui.MessageTexts());
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 3; }));
         EXPECT_EQ(Doc().disp_mode1, kind::RtFilterRunning);
-        Choose(dlg, "display", 0);
+        ChooseEntry(dlg, "display", 0);
         EXPECT_EQ(Doc().disp_mode1, kind::RtFirDisplay);
-        Grab(dlg, "easy-remez-panel.png");
+        GrabTo(dlg, "easy-remez-panel.png");
         dlg->Stop();
     });
     EXPECT_EQ(Doc().m_nFirType, 5);
@@ -238,7 +200,7 @@ TEST_F(RtToolDialogsTest, EveryToolOpensAndClosesIdle) {
         {ID_RT_IIR_COEF, "係数ﾌｧｲﾙによるIIR処理"},  {ID_RT_IIR_START, "係数ﾌｧｲﾙによるIIR処理"}};
     for (const auto& c : cases) {
         ui.Clear();
-        RunDialog<QDialog>(c.command, [&](QDialog* dlg) {
+        RunModalCommand<QDialog>(*frame, c.command, [&](QDialog* dlg) {
             EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(c.title));
             dlg->reject();
         });
@@ -253,12 +215,12 @@ TEST_F(RtToolDialogsTest, EveryToolOpensAndClosesIdle) {
 // once designed, the running biquad's section with the monitor and the output paused meanwhile.
 // The port settings chosen go back to the document on OK only.
 TEST_F(RtToolDialogsTest, SendLoadsTheToolsCoefficientsIntoTheTransfer) {
-    RunDialog<CRtFirDlg>(ID_RT_FIR_HAMMING, [&](CRtFirDlg* dlg) {
+    RunModalCommand<CRtFirDlg>(*frame, ID_RT_FIR_HAMMING, [&](CRtFirDlg* dlg) {
         EXPECT_FALSE(DriveTransfer(dlg, [](CCoefTransferDlg*) {}));
         EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{rtmsg::kNoCoefficients});
         // Within the board's 128 taps, so that the status is the plain tap count.
-        dlg->findChild<QLineEdit*>(QStringLiteral("taps"))->setText(QStringLiteral("63"));
-        Click(dlg, "start");
+        SetEditText(dlg, "taps", QStringLiteral("63"));
+        ClickButton(dlg, "start");
         ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
         const std::vector<double> taps = dlg->FirTool().Taps();
         ASSERT_EQ(taps.size(), 63u);
@@ -270,15 +232,15 @@ TEST_F(RtToolDialogsTest, SendLoadsTheToolsCoefficientsIntoTheTransfer) {
             t->findChild<QComboBox*>(QStringLiteral("baud"))->setCurrentIndex(3);
             t->accept();
         }));
-        Grab(dlg, "rtfir-panel-send.png");
+        GrabTo(dlg, "rtfir-panel-send.png");
         EXPECT_EQ(MisplacedControls(dlg), QStringList());
-        Click(dlg, "stop");
+        ClickButton(dlg, "stop");
     });
     EXPECT_EQ(Doc().m_Transfer.baudIndex, 3);
     ui.Clear();
-    RunDialog<CRtBiquadDlg>(ID_RT_IIR_BIQUAD, [&](CRtBiquadDlg* dlg) {
+    RunModalCommand<CRtBiquadDlg>(*frame, ID_RT_IIR_BIQUAD, [&](CRtBiquadDlg* dlg) {
         EXPECT_FALSE(DriveTransfer(dlg, [](CCoefTransferDlg*) {}));
-        Click(dlg, "start");
+        ClickButton(dlg, "start");
         ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
         const CRtBiquadTool& b = dlg->BiquadTool();
         const int monitor = dlg->Tool().Engine().MonitorCode();
@@ -297,8 +259,42 @@ TEST_F(RtToolDialogsTest, SendLoadsTheToolsCoefficientsIntoTheTransfer) {
         EXPECT_FALSE(dlg->Tool().Engine().Muted());
         EXPECT_EQ(dlg->Tool().Engine().MonitorCode(), monitor);
         EXPECT_EQ(b.Denominator()[0], 1.0f);
-        Click(dlg, "stop");
+        ClickButton(dlg, "stop");
     });
     EXPECT_EQ(Doc().m_Transfer.baudIndex, 3);
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{rtmsg::kNoCoefficients});
+}
+
+// The cut-off sliders of the window and Kaiser panels move in sixth-octave steps from 20 Hz: a
+// moved slider sets its cut-off (edit and tool), the second cut-off works for the band shapes
+// only, and a slider moved across the other pushes that one a step beyond it.
+TEST_F(RtToolDialogsTest, CutSlidersSetTheCutOffs) {
+    for (const int command : {ID_RT_FIR_HAMMING, ID_RT_FIR_KAISER}) {
+        RunModalCommand<QDialog>(*frame, command, [&](QDialog* dlg) {
+            auto* slider1 = dlg->findChild<QSlider*>(QStringLiteral("slider1"));
+            auto* slider2 = dlg->findChild<QSlider*>(QStringLiteral("slider2"));
+            auto* f2 = dlg->findChild<QLineEdit*>(QStringLiteral("f2"));
+            ASSERT_TRUE(slider1 && slider2 && f2);
+            ChooseEntry(dlg, "shape", 2);
+            ChooseEntry(dlg, "shape", 0); // LowPass
+            EXPECT_FALSE(slider2->isEnabled());
+            EXPECT_FALSE(f2->isEnabled());
+            slider1->setValue(38); // away from the 2000 Hz it opens with
+            EXPECT_EQ(EditText(dlg, "f1"), QStringLiteral("1612"));
+            ChooseEntry(dlg, "shape", 2); // BandPass
+            EXPECT_TRUE(slider2->isEnabled());
+            EXPECT_TRUE(f2->isEnabled());
+            slider2->setValue(30);
+            EXPECT_EQ(EditText(dlg, "f2"), QStringLiteral("639"));
+            EXPECT_EQ(slider1->value(), 29);
+            EXPECT_EQ(EditText(dlg, "f1"), QStringLiteral("570"));
+            slider1->setValue(45);
+            EXPECT_EQ(EditText(dlg, "f1"), QStringLiteral("3619"));
+            EXPECT_EQ(slider2->value(), 46);
+            EXPECT_EQ(EditText(dlg, "f2"), QStringLiteral("4062"));
+        });
+        EXPECT_EQ(Doc().m_nFilterShape, 2) << command;
+        EXPECT_EQ(Doc().m_fCutLow, 3619.0f) << command;
+        EXPECT_EQ(Doc().m_fCutHigh, 4062.0f) << command;
+    }
 }

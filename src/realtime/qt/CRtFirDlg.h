@@ -1,11 +1,13 @@
 #pragma once
 
+#include "realtime/qt/CRtCutSliders.h"
 #include "realtime/qt/CRtToolDlg.h"
+
+#include <memory>
 
 class CRtKaiserTool;
 class CRtWindowFirTool;
 class QComboBox;
-class QSlider;
 
 // "FIRﾌｨﾙﾀｰの設定(ﾘｱﾙﾀｲﾑ処理)" over CRtWindowFirTool: shape, taps, the two cut-offs with their
 // log-scale sliders, the window label and the taps picture. Widgets: "shape", "taps", "f1",
@@ -20,17 +22,14 @@ public:
 
 private:
     void FocusFailed();
-    void SyncSliders();
 
     CRtWindowFirTool* m_fir;
     QComboBox* m_shape;
     QLineEdit* m_taps;
     QLineEdit* m_f1;
     QLineEdit* m_f2;
-    QSlider* m_slider1;
-    QSlider* m_slider2;
+    std::unique_ptr<CRtCutSliders> m_cuts;
     QWidget* m_picture;
-    bool m_bSyncing = false;
 };
 
 // "FIRﾌｨﾙﾀｰ(Kaiser窓)" over CRtKaiserTool: shape, the two cut-offs with sliders, attenuation and
@@ -45,7 +44,6 @@ public:
 
 private:
     void FocusFailed();
-    void SyncSliders();
 
     CRtKaiserTool* m_kaiser;
     QComboBox* m_shape;
@@ -53,8 +51,6 @@ private:
     QLineEdit* m_f2;
     QLineEdit* m_atten;
     QLineEdit* m_transition;
-    QSlider* m_slider1;
-    QSlider* m_slider2;
+    std::unique_ptr<CRtCutSliders> m_cuts;
     QWidget* m_picture;
-    bool m_bSyncing = false;
 };
