@@ -48,6 +48,7 @@ void BM_DocumentFft(benchmark::State& state) {
 
 // The reordering alone, forward and back.
 void BM_DocumentBitReverse(benchmark::State& state) {
+    if (state.range(1) >= 0) LimitSimdLevel(static_cast<SimdLevel>(state.range(1)));
     const int n = static_cast<int>(state.range(0));
     CScriptedUi ui;
     auto doc = std::make_unique<CKymoDoc>(ui);
@@ -58,6 +59,25 @@ void BM_DocumentBitReverse(benchmark::State& state) {
         benchmark::DoNotOptimize(re.data());
         benchmark::ClobberMemory();
     }
+    LimitSimdLevel(SimdLevel::Avx512);
+    state.SetItemsProcessed(2 * state.iterations());
+}
+
+// The butterfly passes alone, forward and inverse (on data left as they are).
+void BM_DocumentButterflies(benchmark::State& state) {
+    if (state.range(1) >= 0) LimitSimdLevel(static_cast<SimdLevel>(state.range(1)));
+    const int n = static_cast<int>(state.range(0));
+    const int log2n = static_cast<int>(std::lround(std::log2(n)));
+    CScriptedUi ui;
+    auto doc = std::make_unique<CKymoDoc>(ui);
+    std::vector<float> re = Noise(n, 1), im = Noise(n, 2);
+    for (auto _ : state) {
+        doc->FftButterflies(log2n, 1, re.data(), im.data());
+        doc->FftButterflies(log2n, 2, re.data(), im.data());
+        benchmark::DoNotOptimize(re.data());
+        benchmark::ClobberMemory();
+    }
+    LimitSimdLevel(SimdLevel::Avx512);
     state.SetItemsProcessed(2 * state.iterations());
 }
 
@@ -109,12 +129,14 @@ void BM_Fftw(benchmark::State& state) {
 } // namespace
 
 // Second argument: -1 the widest build the processor has, 1 the AVX2 build at most.
-BENCHMARK(BM_DocumentFft)->ArgsProduct({{1024, 8192, 32768}, {-1, 1}});
-BENCHMARK(BM_DocumentBitReverse)->Arg(1024)->Arg(8192)->Arg(32768);
+BENCHMARK(BM_DocumentFft)->ArgsProduct({{1024, 4096, 8192, 32768}, {-1, 1}});
+BENCHMARK(BM_DocumentBitReverse)->ArgsProduct({{1024, 4096, 8192, 32768}, {-1, 1}});
+BENCHMARK(BM_DocumentButterflies)->ArgsProduct({{1024, 4096, 8192, 32768}, {-1, 1}});
 // 1000, 44100, 48000 and 96000 take the mixed-radix path of Dft; 10007 (a prime) the chirp
 // convolution.
 BENCHMARK(BM_Fftw)
     ->Arg(1024)
+    ->Arg(4096)
     ->Arg(8192)
     ->Arg(32768)
     ->Arg(1000)

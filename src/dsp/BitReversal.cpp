@@ -122,9 +122,9 @@ SIMD_INLINE void ReverseTilesBody(float* x, int log2n) {
     ReverseTilesOf<simd::Vec8>(x, log2n);
 }
 
-// Tiles of 16 x 16 from 256 points.
+// Tiles of 16 x 16 from 2^15 points (below, tiles of 8 x 8 measured faster).
 SIMD_INLINE void ReverseTilesBody512(float* x, int log2n) {
-    if (log2n >= 8)
+    if (log2n >= 15)
         ReverseTilesOf<simd::Vec16>(x, log2n);
     else
         ReverseTilesOf<simd::Vec8>(x, log2n);

@@ -316,6 +316,46 @@ SIMD_INLINE void Dit8(T* re, T* im, int n, int h, const T* c, const T* s, T scal
     }
 }
 
+// The first two radix-8 stages at once, on blocks of 64 neighbouring values (in bit-reversed
+// order): the block is transposed so that each vector holds one member of eight groups of eight,
+// transformed, transposed back and transformed across the groups with the twiddles (c, s) of the
+// stage of h = 8.
+template <bool Scaled>
+SIMD_INLINE void DitFirst64(float* re, float* im, int n, const float* c, const float* s,
+                            float scale) {
+    using V = simd::Vec8;
+    for (int e = 0; e < n; e += 64) {
+        V xr[8], xi[8], ur[8], ui[8];
+#pragma GCC unroll 8
+        for (int q = 0; q < 8; ++q) {
+            xr[q] = Load<V>(re + e + 8 * q);
+            xi[q] = Load<V>(im + e + 8 * q);
+        }
+        simd::Transpose8(xr);
+        simd::Transpose8(xi);
+#pragma GCC unroll 8
+        for (int p = 0; p < 8; ++p) {
+            ur[p] = xr[kRev3[p]];
+            ui[p] = xi[kRev3[p]];
+        }
+        Dft8(ur, ui);
+        simd::Transpose8(ur);
+        simd::Transpose8(ui);
+#pragma GCC unroll 8
+        for (int p = 0; p < 8; ++p) {
+            xr[p] = ur[kRev3[p]];
+            xi[p] = ui[kRev3[p]];
+            if (p > 0) Turn(xr[p], xi[p], Load<V>(c + (p - 1) * 8), Load<V>(s + (p - 1) * 8));
+        }
+        Dft8(xr, xi);
+#pragma GCC unroll 8
+        for (int m = 0; m < 8; ++m) {
+            Store<V>(re + e + 8 * m, Out<Scaled>(xr[m], scale));
+            Store<V>(im + e + 8 * m, Out<Scaled>(xi[m], scale));
+        }
+    }
+}
+
 template <bool Scaled, bool Avx512, class T>
 SIMD_INLINE void DitStage(const Stage& st, T* re, T* im, int n, const T* tw, T scale) {
     using Wide = typename VecOf<T>::Wide;
@@ -555,9 +595,24 @@ SIMD_INLINE void RunDit(T* re, T* im, int log2n, const T* tw, T scale) {
     const int n = 1 << log2n;
     const int block = n < VecOf<T>::kBlock ? n : VecOf<T>::kBlock;
     const int blocked = BlockedStages(stages, count, block);
-    for (int b = 0; b < n; b += block)
-        for (int q = 0; q < blocked; ++q)
+    // Float data from 64 points start with two radix-8 stages, run as one pass.
+    int first = 0;
+    if constexpr (VecOf<T>::kEights)
+        if (blocked >= 2 && stages[0].radix == 8 && stages[1].radix == 8) first = 2;
+    for (int b = 0; b < n; b += block) {
+        if constexpr (VecOf<T>::kEights) {
+            if (first == 2) {
+                const T* c = tw + stages[1].at;
+                const T* s = c + 7 * stages[1].h;
+                if (count == 2)
+                    DitFirst64<true>(re + b, im + b, block, c, s, scale);
+                else
+                    DitFirst64<false>(re + b, im + b, block, c, s, scale);
+            }
+        }
+        for (int q = first; q < blocked; ++q)
             DitStageOf<Avx512>(stages, q, count, re + b, im + b, block, tw, scale);
+    }
     for (int q = blocked; q < count; ++q)
         DitStageOf<Avx512>(stages, q, count, re, im, n, tw, scale);
 }

@@ -3,13 +3,16 @@
 #include "document/ScriptedUi.h"
 #include "dsp/CpuDispatch.h"
 #include "dsp/FftTables.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <map>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <utility>
 #include <vector>
@@ -236,3 +239,98 @@ TEST(PowerOfTwoFftTest, EveryKernelBuildAgreesWithADirectDft) {
         }
     }
 }
+
+namespace {
+
+// One size of the document FFT on one build of the kernels.
+struct SizeOnBuild {
+    SimdLevel level;
+    int log2n;
+};
+
+void PrintTo(const SizeOnBuild& c, std::ostream* os) {
+    *os << "build " << static_cast<int>(c.level) << ", " << (1 << c.log2n) << " points";
+}
+
+std::vector<SizeOnBuild> EverySizeOnEveryBuild() {
+    std::vector<SizeOnBuild> cases;
+    for (SimdLevel level : {SimdLevel::Baseline, SimdLevel::Avx2Fma, SimdLevel::Avx512})
+        for (int log2n = 1; log2n <= 13; ++log2n) cases.push_back({level, log2n});
+    return cases;
+}
+
+// The test signal of a size and its exact transforms, computed once for all builds.
+struct SizeReference {
+    std::vector<float> re, im;
+    std::vector<Cx> forward, inverse; // unscaled sums with e^(-j ...) and e^(+j ...)
+};
+
+const SizeReference& ReferenceOfSize(int log2n) {
+    static std::map<int, SizeReference> done;
+    auto [it, added] = done.try_emplace(log2n);
+    SizeReference& ref = it->second;
+    if (added) {
+        const int n = 1 << log2n;
+        std::mt19937 rng(900 + log2n);
+        std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+        std::vector<Cx> x(n);
+        ref.re.resize(n);
+        ref.im.resize(n);
+        for (int t = 0; t < n; ++t) {
+            ref.re[t] = d(rng);
+            ref.im[t] = d(rng);
+            x[t] = Cx(ref.re[t], ref.im[t]);
+        }
+        ref.forward = DirectDft(x, -1);
+        ref.inverse = DirectDft(x, 1);
+    }
+    return ref;
+}
+
+// Largest error relative to the root-mean-square of the expected values.
+double RelativeError(const std::vector<float>& re, const std::vector<float>& im,
+                     const std::vector<Cx>& expected, double scale) {
+    double worst = 0, power = 0;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        worst = std::max(worst, std::abs(Cx(re[k], im[k]) - expected[k] * scale));
+        power += std::norm(expected[k] * scale);
+    }
+    return worst / std::sqrt(power / static_cast<double>(expected.size()));
+}
+
+class DocumentFftSize : public ::testing::TestWithParam<SizeOnBuild> {};
+
+} // namespace
+
+// Every size from 2 to 8192 points on every kernel build: forward (scaled by 1/n) and inverse
+// against the exact transforms, and the inverse of the forward transform back to the input.
+TEST_P(DocumentFftSize, MatchesTheExactTransformAndRoundTrips) {
+    const SizeOnBuild c = GetParam();
+    const SimdLevelScope scope(c.level);
+    const int n = 1 << c.log2n;
+    const SizeReference& ref = ReferenceOfSize(c.log2n);
+    CScriptedUi ui;
+    CKymoDoc doc(ui);
+    for (int direction : {1, 2}) {
+        std::vector<float> r = ref.re, i = ref.im;
+        doc.FftBitReverse(n, r.data(), i.data());
+        doc.FftButterflies(c.log2n, direction, r.data(), i.data());
+        const double error = direction == 1 ? RelativeError(r, i, ref.forward, 1.0 / n)
+                                            : RelativeError(r, i, ref.inverse, 1.0);
+        EXPECT_LT(error, 2e-7 * c.log2n) << "direction " << direction;
+    }
+
+    std::vector<float> r = ref.re, i = ref.im;
+    doc.FftBitReverse(n, r.data(), i.data());
+    doc.FftButterflies(c.log2n, 1, r.data(), i.data());
+    doc.FftBitReverse(n, r.data(), i.data());
+    doc.FftButterflies(c.log2n, 2, r.data(), i.data());
+    double worst = 0;
+    for (int t = 0; t < n; ++t)
+        worst = std::max(
+            {worst, std::abs(double{r[t]} - ref.re[t]), std::abs(double{i[t]} - ref.im[t])});
+    EXPECT_LT(worst, 1.2e-7 * c.log2n);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySizeAndBuild, DocumentFftSize,
+                         ::testing::ValuesIn(EverySizeOnEveryBuild()), CaseIndexName());
