@@ -579,10 +579,11 @@ int BlockedStages(const Stage* stages, int count, int block) {
     return q;
 }
 
+// Stage q, which multiplies by `scale` when it is stage `scaled`.
 template <bool Avx512, class T>
-SIMD_INLINE void DitStageOf(const Stage* stages, int q, int count, T* re, T* im, int n, const T* tw,
-                            T scale) {
-    if (q + 1 == count)
+SIMD_INLINE void DitStageOf(const Stage* stages, int q, int scaled, T* re, T* im, int n,
+                            const T* tw, T scale) {
+    if (q == scaled)
         DitStage<true, Avx512>(stages[q], re, im, n, tw, scale);
     else
         DitStage<false, Avx512>(stages[q], re, im, n, tw, scale);
@@ -595,6 +596,7 @@ SIMD_INLINE void RunDit(T* re, T* im, int log2n, const T* tw, T scale) {
     const int n = 1 << log2n;
     const int block = n < VecOf<T>::kBlock ? n : VecOf<T>::kBlock;
     const int blocked = BlockedStages(stages, count, block);
+    const int scaled = scale == T(1) ? -1 : count - 1; // the last stage scales, unless by 1
     // Float data from 64 points start with two radix-8 stages, run as one pass.
     int first = 0;
     if constexpr (VecOf<T>::kEights)
@@ -604,17 +606,17 @@ SIMD_INLINE void RunDit(T* re, T* im, int log2n, const T* tw, T scale) {
             if (first == 2) {
                 const T* c = tw + stages[1].at;
                 const T* s = c + 7 * stages[1].h;
-                if (count == 2)
+                if (scaled == 1)
                     DitFirst64<true>(re + b, im + b, block, c, s, scale);
                 else
                     DitFirst64<false>(re + b, im + b, block, c, s, scale);
             }
         }
         for (int q = first; q < blocked; ++q)
-            DitStageOf<Avx512>(stages, q, count, re + b, im + b, block, tw, scale);
+            DitStageOf<Avx512>(stages, q, scaled, re + b, im + b, block, tw, scale);
     }
     for (int q = blocked; q < count; ++q)
-        DitStageOf<Avx512>(stages, q, count, re, im, n, tw, scale);
+        DitStageOf<Avx512>(stages, q, scaled, re, im, n, tw, scale);
 }
 
 template <class T> SIMD_INLINE void RunDif(T* re, T* im, int log2n, const T* tw) {
