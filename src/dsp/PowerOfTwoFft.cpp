@@ -210,16 +210,25 @@ template <class V> SIMD_INLINE void Dft4(V& r0, V& i0, V& r1, V& i1, V& r2, V& i
     i3 = mi + nr;
 }
 
-template <class V> SIMD_INLINE void Dft8(V* r, V* i) {
+// The same 8-point DFT with its members fetched by in(p, re, im) and its results handed to
+// out(m, re, im) a half at a time, so that fewer values are live at once (fewer spills with 16
+// vector registers). Every member is fetched before the first result is handed out.
+template <class V, class In, class Out> SIMD_INLINE void Dft8Streamed(In in, Out out) {
     constexpr float kHalfRoot2 = 0.70710678118654752f;
     V ar[4], ai[4], br[4], bi[4];
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
-        ar[k] = r[k] + r[k + 4];
-        ai[k] = i[k] + i[k + 4];
-        br[k] = r[k] - r[k + 4];
-        bi[k] = i[k] - i[k + 4];
+        V pr, pi, qr, qi;
+        in(k, pr, pi);
+        in(k + 4, qr, qi);
+        ar[k] = pr + qr;
+        ai[k] = pi + qi;
+        br[k] = pr - qr;
+        bi[k] = pi - qi;
     }
+    Dft4(ar[0], ai[0], ar[1], ai[1], ar[2], ai[2], ar[3], ai[3]);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) out(2 * k, ar[k], ai[k]);
     const V t1r = (br[1] + bi[1]) * kHalfRoot2, t1i = (bi[1] - br[1]) * kHalfRoot2;
     const V t2r = bi[2], t2i = -br[2];
     const V t3r = (bi[3] - br[3]) * kHalfRoot2, t3i = -(br[3] + bi[3]) * kHalfRoot2;
@@ -229,15 +238,21 @@ template <class V> SIMD_INLINE void Dft8(V* r, V* i) {
     bi[2] = t2i;
     br[3] = t3r;
     bi[3] = t3i;
-    Dft4(ar[0], ai[0], ar[1], ai[1], ar[2], ai[2], ar[3], ai[3]);
     Dft4(br[0], bi[0], br[1], bi[1], br[2], bi[2], br[3], bi[3]);
 #pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-        r[2 * k] = ar[k];
-        i[2 * k] = ai[k];
-        r[2 * k + 1] = br[k];
-        i[2 * k + 1] = bi[k];
-    }
+    for (int k = 0; k < 4; ++k) out(2 * k + 1, br[k], bi[k]);
+}
+
+template <class V> SIMD_INLINE void Dft8(V* r, V* i) {
+    Dft8Streamed<V>(
+        [&](int p, V& a, V& b) SIMD_LAMBDA {
+            a = r[p];
+            b = i[p];
+        },
+        [&](int m, V a, V b) SIMD_LAMBDA {
+            r[m] = a;
+            i[m] = b;
+        });
 }
 
 // Lanes of x exchanged in pairs at distance D: lane l gets x[l ^ D].
@@ -297,21 +312,18 @@ SIMD_INLINE void Dit8(T* re, T* im, int n, int h, const T* c, const T* s, T scal
         T* r = re + e;
         T* i = im + e;
         for (int j = 0; j < h; j += W) {
-            V ur[8], ui[8];
-#pragma GCC unroll 8
-            for (int p = 0; p < 8; ++p) {
-                const int q = kRev3[p];
-                ur[p] = Load<V>(r + q * h + j);
-                ui[p] = Load<V>(i + q * h + j);
-                if (p > 0)
-                    Turn(ur[p], ui[p], Load<V>(c + (p - 1) * h + j), Load<V>(s + (p - 1) * h + j));
-            }
-            Dft8(ur, ui);
-#pragma GCC unroll 8
-            for (int m = 0; m < 8; ++m) {
-                Store<V>(r + m * h + j, Out<Scaled>(ur[m], scale));
-                Store<V>(i + m * h + j, Out<Scaled>(ui[m], scale));
-            }
+            Dft8Streamed<V>(
+                [&](int p, V& ur, V& ui) SIMD_LAMBDA {
+                    const int q = kRev3[p];
+                    ur = Load<V>(r + q * h + j);
+                    ui = Load<V>(i + q * h + j);
+                    if (p > 0)
+                        Turn(ur, ui, Load<V>(c + (p - 1) * h + j), Load<V>(s + (p - 1) * h + j));
+                },
+                [&](int m, V ur, V ui) SIMD_LAMBDA {
+                    Store<V>(r + m * h + j, Out<Scaled>(ur, scale));
+                    Store<V>(i + m * h + j, Out<Scaled>(ui, scale));
+                });
         }
     }
 }
@@ -341,18 +353,16 @@ SIMD_INLINE void DitFirst64(float* re, float* im, int n, const float* c, const f
         Dft8(ur, ui);
         simd::Transpose8(ur);
         simd::Transpose8(ui);
-#pragma GCC unroll 8
-        for (int p = 0; p < 8; ++p) {
-            xr[p] = ur[kRev3[p]];
-            xi[p] = ui[kRev3[p]];
-            if (p > 0) Turn(xr[p], xi[p], Load<V>(c + (p - 1) * 8), Load<V>(s + (p - 1) * 8));
-        }
-        Dft8(xr, xi);
-#pragma GCC unroll 8
-        for (int m = 0; m < 8; ++m) {
-            Store<V>(re + e + 8 * m, Out<Scaled>(xr[m], scale));
-            Store<V>(im + e + 8 * m, Out<Scaled>(xi[m], scale));
-        }
+        Dft8Streamed<V>(
+            [&](int p, V& a, V& b) SIMD_LAMBDA {
+                a = ur[kRev3[p]];
+                b = ui[kRev3[p]];
+                if (p > 0) Turn(a, b, Load<V>(c + (p - 1) * 8), Load<V>(s + (p - 1) * 8));
+            },
+            [&](int m, V a, V b) SIMD_LAMBDA {
+                Store<V>(re + e + 8 * m, Out<Scaled>(a, scale));
+                Store<V>(im + e + 8 * m, Out<Scaled>(b, scale));
+            });
     }
 }
 
