@@ -25,8 +25,10 @@ std::vector<float> Noise(int n, unsigned seed) {
     return v;
 }
 
-void BM_DocumentFft(benchmark::State& state) {
-    // Argument 1, when given, caps the kernels' instruction set (SimdLevel) for this run.
+// Per iteration one forward and one inverse transform, or only their reorderings, or only their
+// butterfly passes (on data left as they are). Argument 1, when not -1, caps the kernels'
+// instruction set (SimdLevel) for this run.
+void RunDocumentFft(benchmark::State& state, bool reorder, bool passes) {
     if (state.range(1) >= 0) LimitSimdLevel(static_cast<SimdLevel>(state.range(1)));
     const int n = static_cast<int>(state.range(0));
     const int log2n = static_cast<int>(std::lround(std::log2(n)));
@@ -35,10 +37,10 @@ void BM_DocumentFft(benchmark::State& state) {
     MakeFftTables(n, doc->m_fSinTbl.data(), doc->m_fCosTbl.data());
     std::vector<float> re = Noise(n, 1), im = Noise(n, 2);
     for (auto _ : state) {
-        doc->FftBitReverse(n, re.data(), im.data());
-        doc->FftButterflies(log2n, 1, re.data(), im.data());
-        doc->FftBitReverse(n, re.data(), im.data());
-        doc->FftButterflies(log2n, 2, re.data(), im.data());
+        for (int direction : {1, 2}) {
+            if (reorder) doc->FftBitReverse(n, re.data(), im.data());
+            if (passes) doc->FftButterflies(log2n, direction, re.data(), im.data());
+        }
         benchmark::DoNotOptimize(re.data());
         benchmark::ClobberMemory();
     }
@@ -46,39 +48,14 @@ void BM_DocumentFft(benchmark::State& state) {
     state.SetItemsProcessed(2 * state.iterations());
 }
 
-// The reordering alone, forward and back.
+void BM_DocumentFft(benchmark::State& state) {
+    RunDocumentFft(state, true, true);
+}
 void BM_DocumentBitReverse(benchmark::State& state) {
-    if (state.range(1) >= 0) LimitSimdLevel(static_cast<SimdLevel>(state.range(1)));
-    const int n = static_cast<int>(state.range(0));
-    CScriptedUi ui;
-    auto doc = std::make_unique<CKymoDoc>(ui);
-    std::vector<float> re = Noise(n, 1), im = Noise(n, 2);
-    for (auto _ : state) {
-        doc->FftBitReverse(n, re.data(), im.data());
-        doc->FftBitReverse(n, re.data(), im.data());
-        benchmark::DoNotOptimize(re.data());
-        benchmark::ClobberMemory();
-    }
-    LimitSimdLevel(SimdLevel::Avx512);
-    state.SetItemsProcessed(2 * state.iterations());
+    RunDocumentFft(state, true, false);
 }
-
-// The butterfly passes alone, forward and inverse (on data left as they are).
 void BM_DocumentButterflies(benchmark::State& state) {
-    if (state.range(1) >= 0) LimitSimdLevel(static_cast<SimdLevel>(state.range(1)));
-    const int n = static_cast<int>(state.range(0));
-    const int log2n = static_cast<int>(std::lround(std::log2(n)));
-    CScriptedUi ui;
-    auto doc = std::make_unique<CKymoDoc>(ui);
-    std::vector<float> re = Noise(n, 1), im = Noise(n, 2);
-    for (auto _ : state) {
-        doc->FftButterflies(log2n, 1, re.data(), im.data());
-        doc->FftButterflies(log2n, 2, re.data(), im.data());
-        benchmark::DoNotOptimize(re.data());
-        benchmark::ClobberMemory();
-    }
-    LimitSimdLevel(SimdLevel::Avx512);
-    state.SetItemsProcessed(2 * state.iterations());
+    RunDocumentFft(state, false, true);
 }
 
 void BM_Dft(benchmark::State& state) {
