@@ -195,8 +195,7 @@ SIMD_INLINE void Dit2(T* re, T* im, int n, int h, const T* c, const T* s, T scal
 
 constexpr int kRev3[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// 8-point DFT in place, natural order in and out: the sums and differences of u_k and u_k+4,
-// the differences turned by W8^k, then two 4-point transforms.
+// 4-point DFT in place, natural order in and out.
 template <class V> SIMD_INLINE void Dft4(V& r0, V& i0, V& r1, V& i1, V& r2, V& i2, V& r3, V& i3) {
     const V pr = r0 + r2, pi = i0 + i2, mr = r0 - r2, mi = i0 - i2;
     const V qr = r1 + r3, qi = i1 + i3, nr = r1 - r3, ni = i1 - i3;
@@ -210,9 +209,11 @@ template <class V> SIMD_INLINE void Dft4(V& r0, V& i0, V& r1, V& i1, V& r2, V& i
     i3 = mi + nr;
 }
 
-// The same 8-point DFT with its members fetched by in(p, re, im) and its results handed to
-// out(m, re, im) a half at a time, so that fewer values are live at once (fewer spills with 16
-// vector registers). Every member is fetched before the first result is handed out.
+// 8-point DFT, natural order in and out: the sums and differences of u_k and u_k+4, the
+// differences turned by W8^k, then two 4-point transforms. Member p is fetched by in(p, re, im),
+// result m handed to out(m, re, im), the even results before the odd ones are computed, so that
+// fewer values are live at once (fewer spills with 16 vector registers). Every member is fetched
+// before the first result is handed out.
 template <class V, class In, class Out> SIMD_INLINE void Dft8Streamed(In in, Out out) {
     constexpr float kHalfRoot2 = 0.70710678118654752f;
     V ar[4], ai[4], br[4], bi[4];
@@ -243,6 +244,7 @@ template <class V, class In, class Out> SIMD_INLINE void Dft8Streamed(In in, Out
     for (int k = 0; k < 4; ++k) out(2 * k + 1, br[k], bi[k]);
 }
 
+// Dft8Streamed in place on r[0 .. 7], i[0 .. 7].
 template <class V> SIMD_INLINE void Dft8(V* r, V* i) {
     Dft8Streamed<V>(
         [&](int p, V& a, V& b) SIMD_LAMBDA {
