@@ -9,6 +9,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -34,9 +36,11 @@ bool RegisterKindPainter(int kind, KindPainter painter) {
 ViewLayout ComputeLayout(const CKymoDoc& doc) {
     ViewLayout l;
     l.upper = {doc.m_nGraphLeft, doc.m_nGraphRight, doc.m_nGraphLower, doc.m_nGraphUpper};
-    l.lower = {doc.m_nGraphLeft, doc.m_nGraphRight, 2 * doc.m_nGraphLower - doc.m_nGraphUpper - 45,
-               doc.m_nGraphLower - 45};
     l.fontHeight = PlotFontHeight(l.upper);
+    const int gap =
+        std::max(45, static_cast<int>(std::ceil(30.0 * l.upper.H() / 230 + l.fontHeight)));
+    l.lower = {doc.m_nGraphLeft, doc.m_nGraphRight, 2 * doc.m_nGraphLower - doc.m_nGraphUpper - gap,
+               doc.m_nGraphLower - gap};
     return l;
 }
 
@@ -70,6 +74,7 @@ DrawResult DrawDocumentView(QPainter& painter, CKymoDoc& doc, ViewState& state,
     painter.save();
     painter.translate(target.origin);
     PlotCanvas canvas(painter, target.scale, !IsYDownKind(k));
+    canvas.RecordTexts(&result.texts);
 
     const ViewLayout layout = ComputeLayout(doc);
     canvas.SetFontHeight(layout.fontHeight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/PlotCanvas.h"
 #include "view/PlotScale.h"
 #include "view/Spectrum3dPicture.h"
 #include "view/ViewScales.h"
@@ -28,7 +29,10 @@ struct ViewState {
     int startScreenRandom = -1;
 };
 
-// Upper and lower panels of the document's plot rectangle and the plot font height.
+// Upper and lower panels of the document's plot rectangle and the plot font height. The lower
+// panel lies 45 units below the upper one, or further when the plot is so tall that the labels
+// under the upper panel (10·H/230 below it, one font height high) would reach the title of the
+// lower panel (20·H/230 above it): max(45, 30·H/230 + font height).
 struct ViewLayout {
     PanelRect upper;
     PanelRect lower;
@@ -48,6 +52,7 @@ struct DrawResult {
     bool panelsDrawn = false; // the redraw reached its panels
     std::string warning;      // message to show ("注意メッセージ") after the redraw, if any
     bool repaint = false;     // the view should be drawn again (erasing) after the warning
+    std::vector<DrawnText> texts; // every text of the redraw, with its cell in device pixels
 };
 
 // Draws the document's current data kind as the main view does (with all side effects on the

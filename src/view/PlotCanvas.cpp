@@ -92,6 +92,11 @@ void PlotCanvas::Text(double x, double y, const QString& text, int align) {
     m_p.drawText(QPointF(left, top + fm.ascent()), text);
     m_p.setPen(pen);
     m_p.setCompositionMode(mode);
+    if (m_texts) m_texts->push_back({cell, text});
+}
+
+double PlotCanvas::LineHeight() const {
+    return QFontMetricsF(m_p.font(), m_p.device()).height() / m_scale;
 }
 
 void PlotCanvas::Text(double x, double y, const std::string& utf8, int align) {

@@ -6,9 +6,18 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <QRectF>
+
 #include <string>
+#include <vector>
 
 class QPainter;
+
+// One text a canvas drew: its cell in device pixels and the text.
+struct DrawnText {
+    QRectF cell;
+    QString text;
+};
 
 // Drawing surface of the plot routines: a QPainter seen through the program's logical
 // coordinates. On the screen one unit is one pixel; for printing one unit is 0.01 inch.
@@ -55,6 +64,10 @@ public:
     enum Align { Left = 0, Right = 1, HCenter = 2, Top = 0, Bottom = 4, Baseline = 8 };
     void Text(double x, double y, const QString& text, int align = Left | Top);
     void Text(double x, double y, const std::string& utf8, int align = Left | Top);
+    // Height of one line of text in the current font, in logical units.
+    double LineHeight() const;
+    // Every later text is appended to `texts` (none when null).
+    void RecordTexts(std::vector<DrawnText>* texts) { m_texts = texts; }
 
 private:
     QPainter& m_p;
@@ -64,4 +77,5 @@ private:
     QColor m_textColour = Qt::black;
     QColor m_textBackground = Qt::white;
     bool m_textOpaque = true;
+    std::vector<DrawnText>* m_texts = nullptr;
 };
