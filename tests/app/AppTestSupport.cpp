@@ -82,17 +82,8 @@ QString GrabDir() {
     return TestDir().path();
 }
 
-void SaveImageToGallery(const QImage& image, const char* name) {
-    const QByteArray dir = qgetenv("SONALYX_VIEW_GALLERY");
-    if (dir.isEmpty()) return;
-    QString file = QString::fromUtf8(name);
-    if (!file.endsWith(QStringLiteral(".png"))) file += QStringLiteral(".png");
-    image.save(QDir(QString::fromLocal8Bit(dir)).filePath(file), "PNG");
-}
-
-void SaveGrabToGallery(QWidget& widget, const char* name) {
-    if (qEnvironmentVariableIsEmpty("SONALYX_VIEW_GALLERY")) return;
-    SaveImageToGallery(widget.grab().toImage(), name);
+void SaveGrabToGallery(QWidget* widget, const std::string& name) {
+    if (widget && GalleryEnabled()) SaveToGallery(widget->grab().toImage(), name);
 }
 
 void StoreSoundDevice(const QString& device, const QString& dut) {
@@ -196,10 +187,6 @@ bool ButtonEnabled(QWidget* dialog, const char* name) {
 QString EditText(QWidget* dialog, const char* name) {
     auto* edit = dialog->findChild<QLineEdit*>(QString::fromUtf8(name));
     return edit ? edit->text() : QStringLiteral("<missing>");
-}
-
-void GrabTo(QWidget* widget, const char* file) {
-    widget->grab().save(QDir(GrabDir()).filePath(QString::fromUtf8(file)));
 }
 
 void RunModalCommand(CMainFrame& frame, int command, const std::function<void(QWidget*)>& drive) {

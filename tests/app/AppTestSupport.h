@@ -1,10 +1,13 @@
 #pragma once
 
+#include "support/Gallery.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 class CMainFrame;
 class QAction;
@@ -49,8 +52,6 @@ void SetEditText(QWidget* dialog, const char* name, const QString& text);
 bool ButtonEnabled(QWidget* dialog, const char* name);
 // The text of the line edit named `name`, "<missing>" without one.
 QString EditText(QWidget* dialog, const char* name);
-// Saves a picture of `widget` as `file` in GrabDir().
-void GrabTo(QWidget* widget, const char* file);
 
 // Runs `command` on `frame`; `drive` works the modal dialog the command opens and the dialog is
 // rejected afterwards when still open. A failure of the test when no modal dialog came up or
@@ -65,7 +66,9 @@ void RunModalCommand(CMainFrame& frame, int command, const std::function<void(Di
             ReportWrongDialog(widget);
     });
 }
-// Saves a picture as NAME.png into $SONALYX_VIEW_GALLERY when that variable is set, so that the
-// dialogs and views can be looked at; nothing otherwise.
-void SaveImageToGallery(const QImage& image, const char* name);
-void SaveGrabToGallery(QWidget& widget, const char* name);
+// Saves a picture of `widget` (when there is one) as NAME.png into the opt-in gallery
+// (support/Gallery.h); grabs nothing when the gallery is off.
+void SaveGrabToGallery(QWidget* widget, const std::string& name);
+inline void SaveGrabToGallery(QWidget& widget, const std::string& name) {
+    SaveGrabToGallery(&widget, name);
+}

@@ -20,7 +20,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,7 +104,7 @@ TEST_F(AudioTubeDlgTest, AudioPanelRunsThdLikeTheCorePanel) {
         EXPECT_EQ(Text(dlg, "freqRow1"), QStringLiteral("30Hz"));
         EXPECT_EQ(Text(dlg, "freqRow2"), QStringLiteral("19kHz"));
         EXPECT_EQ(Text(dlg, "device"), QStringLiteral("ID#0:virtual"));
-        GrabTo(dlg, "audiomeas-panel.png");
+        SaveGrabToGallery(dlg, "audiomeas-panel.png");
         ExpectTidyLayout(dlg);
 
         // The detail dialog: a THD level of -41 dB is refused and the field selected.
@@ -114,7 +113,7 @@ TEST_F(AudioTubeDlgTest, AudioPanelRunsThdLikeTheCorePanel) {
             auto* detail = QApplication::activeModalWidget();
             ASSERT_NE(detail, nullptr);
             EXPECT_EQ(detail->windowTitle(), QStringLiteral("詳細設定"));
-            GrabTo(detail, "audiomeas-detail.png");
+            SaveGrabToGallery(detail, "audiomeas-detail.png");
             ExpectTidyLayout(detail);
             Field(detail, "thdFreq")->setText(QStringLiteral("1125"));
             Field(detail, "thdDb")->setText(QStringLiteral("-41"));
@@ -154,8 +153,8 @@ TEST_F(AudioTubeDlgTest, AudioPanelRunsThdLikeTheCorePanel) {
         ClickButton(dlg, "run");
         ASSERT_TRUE(RunEventsUntil([&] { return dlg->Panel().IsFinished(); }));
         EXPECT_FALSE(dlg->Panel().IsRunning());
-        GrabTo(frame.get(), "audiomeas-live.png");
-        GrabTo(dlg, "audiomeas-done.png");
+        SaveGrabToGallery(frame.get(), "audiomeas-live.png");
+        SaveGrabToGallery(dlg, "audiomeas-done.png");
 
         const CAudioResults core = CoreRun(dut);
         const auto& r = dlg->Panel().Results().m_fResult;
@@ -174,7 +173,7 @@ TEST_F(AudioTubeDlgTest, AudioPanelRunsThdLikeTheCorePanel) {
         EXPECT_EQ(Doc().m_nTopLevel, 10);
         EXPECT_EQ(Text(dlg, "topLevel"), QStringLiteral("10"));
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_bRealBusy == 0; }));
-        GrabTo(frame.get(), "audiomeas-graph.png");
+        SaveGrabToGallery(frame.get(), "audiomeas-graph.png");
 
         ui.fileAnswers.push_back(saved.toStdString());
         ClickButton(dlg, "save");
@@ -216,8 +215,8 @@ TEST_F(AudioTubeDlgTest, TubePanelComputesAndPlaysThroughTheStage) {
         EXPECT_EQ(Text(dlg, "resultLabel"), QStringLiteral("ｶｿｰﾄﾞ電流値"));
         EXPECT_TRUE(Text(dlg, "resultUpper").endsWith(QStringLiteral("mA")));
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_bRealBusy == 0; }));
-        GrabTo(frame.get(), "tube-characteristics.png");
-        GrabTo(dlg, "tube-panel.png");
+        SaveGrabToGallery(frame.get(), "tube-characteristics.png");
+        SaveGrabToGallery(dlg, "tube-panel.png");
         ExpectTidyLayout(dlg);
 
         Choose(dlg, "bias", 1);
@@ -251,7 +250,7 @@ TEST_F(AudioTubeDlgTest, TubePanelComputesAndPlaysThroughTheStage) {
                 if (played[2 * i] != static_cast<int>(x)) ++changed;
             }
             EXPECT_EQ(changed > 0, !through);
-            if (!through) GrabTo(frame.get(), "tube-live.png");
+            if (!through) SaveGrabToGallery(frame.get(), "tube-live.png");
         }
 
         ClickButton(dlg, "on");

@@ -9,7 +9,6 @@
 #include "view/ViewMessages.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QPrinter>
 
@@ -145,7 +144,7 @@ TEST_F(ViewHandlers, CtrlReleaseCutsWithoutDoubleClick) {
     view->OnRButtonDown({150, 150});
     view->OnMouseMove({185, 150}, false, true);
     const QImage withCursor = view->Grab();
-    SaveImageToGallery(withCursor, "kind3_cut_cursor.png");
+    SaveToGallery(withCursor, "kind3_cut_cursor.png");
     view->OnRButtonUp({185, 150}, true);
     EXPECT_FALSE(view->RightDrag());
     EXPECT_EQ(doc.disp_mode1, kind::CutTwoChannels);
@@ -221,7 +220,7 @@ TEST_F(ViewHandlers, ReadoutCursorShowsLevelAndPhaseOfTheBin) {
     const int x = 285;
     view->OnRButtonDown({x, 400});
     const QImage image = view->Grab();
-    SaveImageToGallery(image, "kind2_readout.png");
+    SaveToGallery(image, "kind2_readout.png");
     view->OnRButtonUp({x, 400}, false);
     const QImage after = view->Grab();
     // The cursor line stood over the lower panel and is gone after the release.

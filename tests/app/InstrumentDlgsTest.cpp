@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -37,10 +36,6 @@ void Click(QWidget* dlg, const char* name) {
 QString FieldText(QWidget* dlg, const char* name) {
     auto* edit = dlg->findChild<QLineEdit*>(QString::fromUtf8(name));
     return edit ? edit->text() : QStringLiteral("<missing>");
-}
-
-void Grab(QWidget* w, const char* file) {
-    w->grab().save(QDir(GrabDir()).filePath(QString::fromUtf8(file)));
 }
 
 // Works the modal dialog of type T as soon as it is the active modal widget.
@@ -92,8 +87,8 @@ TEST_F(InstrumentDlgs, CorrelationMeterRunsOnTheVirtualCard) {
             Click(dlg, "on");
             ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 3; }));
             EXPECT_EQ(Doc().disp_mode1, kind::LiveCrossCorr);
-            Grab(frame.get(), "corr-live.png");
-            Grab(dlg, "corr-panel.png");
+            SaveGrabToGallery(frame.get(), "corr-live.png");
+            SaveGrabToGallery(dlg, "corr-panel.png");
             Click(dlg, "off");
         },
         &driven);
@@ -106,7 +101,7 @@ TEST_F(InstrumentDlgs, CorrelationMeterRunsOnTheVirtualCard) {
     EXPECT_EQ(Doc().m_nCorrTimeExp, 2);
     EXPECT_EQ(Doc().m_nCorrGainExp, 1);
     frame->View().viewport()->repaint();
-    Grab(frame.get(), "corr-stored.png");
+    SaveGrabToGallery(frame.get(), "corr-stored.png");
 }
 
 // The 3D spectrum analyzer from the toolbar: rows come in while the panel runs; OFF shows the
@@ -129,21 +124,21 @@ TEST_F(InstrumentDlgs, Spectrum3dRunsAndTheControlDialogTurnsThePicture) {
                 << Doc().m_nRow3D;
             Click(dlg, "thetaUp"); // refused while measuring
             EXPECT_EQ(ui.messages.back().text, "測定中ですので終了させて下さい!");
-            Grab(frame.get(), "spectrum3d-live.png");
-            Grab(dlg, "spectrum3d-panel.png");
+            SaveGrabToGallery(frame.get(), "spectrum3d-live.png");
+            SaveGrabToGallery(dlg, "spectrum3d-panel.png");
             WhenModal<CSpec3DViewDlg>(
                 [&](CSpec3DViewDlg* control) {
                     EXPECT_EQ(Doc().disp_mode1, kind::Spectrum3dFinished);
                     frame->View().viewport()->repaint();
-                    Grab(frame.get(), "spectrum3d-finished.png");
-                    Grab(control, "spectrum3d-control.png");
+                    SaveGrabToGallery(frame.get(), "spectrum3d-finished.png");
+                    SaveGrabToGallery(control, "spectrum3d-control.png");
                     Click(control, "thetaUp");
                     Click(control, "thetaUp");
                     EXPECT_EQ(FieldText(control, "theta"), QStringLiteral("5"));
                     Click(control, "linlog");
                     EXPECT_EQ(Doc().m_bLogAxis, 0);
                     frame->View().viewport()->repaint();
-                    Grab(frame.get(), "spectrum3d-turned-linear.png");
+                    SaveGrabToGallery(frame.get(), "spectrum3d-turned-linear.png");
                     Click(control, "d3off");
                 },
                 &controlDriven);

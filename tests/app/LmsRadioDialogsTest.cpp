@@ -60,8 +60,8 @@ TEST_F(LmsRadioDialogsTest, LmsPanelLearnsTheLineInput) {
         }));
         EXPECT_EQ(Doc().disp_mode1, kind::RtFilterRunning);
         QApplication::processEvents();
-        GrabTo(frame.get(), "lms-monitor.png");
-        GrabTo(dlg, "lms-panel.png");
+        SaveGrabToGallery(frame.get(), "lms-monitor.png");
+        SaveGrabToGallery(dlg, "lms-panel.png");
         EXPECT_EQ(MisplacedControls(dlg), QStringList());
         // The output gain is edited and kept with the other real-time tools'.
         ClickButton(dlg, "gainUp");
@@ -99,8 +99,8 @@ TEST_F(LmsRadioDialogsTest, RadioPanelRunsTheLoop) {
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 4; }));
         EXPECT_EQ(Doc().disp_mode1, kind::RtFilterRunning);
         QApplication::processEvents();
-        GrabTo(frame.get(), "radio-monitor.png");
-        GrabTo(dlg, "radio-panel.png");
+        SaveGrabToGallery(frame.get(), "radio-monitor.png");
+        SaveGrabToGallery(dlg, "radio-panel.png");
         EXPECT_EQ(MisplacedControls(dlg), QStringList());
         // The IQ balance spins: amplitude and phase steps, at most 20 either way.
         ClickButton(dlg, "iqBalanceUp");
@@ -113,7 +113,7 @@ TEST_F(LmsRadioDialogsTest, RadioPanelRunsTheLoop) {
         auto* iq = dlg->findChild<QWidget*>(QStringLiteral("iqPicture"));
         ASSERT_NE(iq, nullptr);
         const QImage stretched = iq->grab().toImage();
-        stretched.save(QDir(GrabDir()).filePath(QStringLiteral("radio-iqbal.png")));
+        SaveToGallery(stretched, "radio-iqbal.png");
         for (int i = 0; i < 40; ++i) ClickButton(dlg, "iqBalanceDown");
         EXPECT_EQ(dlg->Tool().Settings().IQ_BalSpin, -20);
         EXPECT_NE(iq->grab().toImage(), stretched);
@@ -138,7 +138,7 @@ TEST_F(LmsRadioDialogsTest, TransferDialogKeepsItsSettings) {
         port->setEditText(QDir::temp().filePath(QStringLiteral("no-such-port/tty")));
         ClickButton(dlg, "tx");
         EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{xfermsg::kCannotOpen});
-        GrabTo(dlg, "transfer-dialog.png");
+        SaveGrabToGallery(dlg, "transfer-dialog.png");
         EXPECT_EQ(MisplacedControls(dlg), QStringList());
         port->setCurrentIndex(3);
         dlg->accept();

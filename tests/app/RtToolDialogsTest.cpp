@@ -24,7 +24,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -78,12 +77,12 @@ TEST_F(RtToolDialogsTest, FirToolRunsTheMonitorAndTheDesignResponse) {
         ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 4; }));
         EXPECT_EQ(Doc().disp_mode1, kind::RtFilterRunning);
-        GrabTo(frame.get(), "rtfir-monitor.png");
+        SaveGrabToGallery(frame.get(), "rtfir-monitor.png");
         ChooseEntry(dlg, "display", 0);
         EXPECT_EQ(Doc().disp_mode1, kind::RtFirDisplay);
         QApplication::processEvents();
-        GrabTo(frame.get(), "rtfir-design.png");
-        GrabTo(dlg, "rtfir-panel.png");
+        SaveGrabToGallery(frame.get(), "rtfir-design.png");
+        SaveGrabToGallery(dlg, "rtfir-panel.png");
         ClickButton(dlg, "stop");
     });
     EXPECT_EQ(Doc().disp_mode1, kind::RtFirDisplay);
@@ -107,25 +106,28 @@ TEST_F(RtToolDialogsTest, CascadeToolShowsStagesAndTheSchematic) {
         EXPECT_EQ(Doc().disp_mode1, kind::FilterStages);
         EXPECT_EQ(Doc().m_nStageShown, 4);
         QApplication::processEvents();
-        GrabTo(frame.get(), "cascade-stages-cumulative.png");
+        SaveGrabToGallery(frame.get(), "cascade-stages-cumulative.png");
         ChooseEntry(dlg, "display", 2);
         QApplication::processEvents();
-        GrabTo(frame.get(), "cascade-stage-single.png");
+        SaveGrabToGallery(frame.get(), "cascade-stage-single.png");
         ClickButton(dlg, "realize");
         EXPECT_TRUE(dlg->CascadeTool().RealizationOn());
         EXPECT_GE(dlg->CascadeTool().Design().TableSet(), 3);
-        GrabTo(dlg, "cascade-panel-schematic.png");
+        SaveGrabToGallery(dlg, "cascade-panel-schematic.png");
         ClickButton(dlg, "stageDown");
-        GrabTo(dlg->findChild<QWidget*>(QStringLiteral("picture")), "cascade-schematic-bpf.png");
+        SaveGrabToGallery(dlg->findChild<QWidget*>(QStringLiteral("picture")),
+                          "cascade-schematic-bpf.png");
         // A Butterworth low-pass: Sallen-Key stages, the realization kept.
         ChooseEntry(dlg, "kind", 0);
         ChooseEntry(dlg, "shape", 0);
         EXPECT_EQ(dlg->CascadeTool().Stage(), 1);
         EXPECT_TRUE(dlg->Tool().IsRunning());
         EXPECT_GE(dlg->CascadeTool().Design().TableSet(), 3);
-        GrabTo(dlg->findChild<QWidget*>(QStringLiteral("picture")), "cascade-schematic-lpf.png");
+        SaveGrabToGallery(dlg->findChild<QWidget*>(QStringLiteral("picture")),
+                          "cascade-schematic-lpf.png");
         ChooseEntry(dlg, "kind", 2);
-        GrabTo(dlg->findChild<QWidget*>(QStringLiteral("picture")), "cascade-schematic-notch.png");
+        SaveGrabToGallery(dlg->findChild<QWidget*>(QStringLiteral("picture")),
+                          "cascade-schematic-notch.png");
         ClickButton(dlg, "stop");
     });
     EXPECT_EQ(Doc().disp_mode1, kind::Transfer);
@@ -145,7 +147,7 @@ TEST_F(RtToolDialogsTest, FreeFormToolDrawsDesignsAndRuns) {
         Mouse(area, QEvent::MouseButtonPress, off + freegrid::XOfFrequency(1000), y0);
         Mouse(area, QEvent::MouseButtonPress, off + freegrid::XOfFrequency(2000), y1);
         Mouse(area, QEvent::MouseMove, off + 380, y1);
-        GrabTo(dlg, "freeform-drawing.png");
+        SaveGrabToGallery(dlg, "freeform-drawing.png");
         ClickButton(dlg, "rightSide");
         ASSERT_TRUE(dlg->FreeTool().IsDesigned()) << ::testing::PrintToString(ui.MessageTexts());
         EXPECT_EQ(dlg->FreeTool().Points().size(), 4u);
@@ -153,8 +155,8 @@ TEST_F(RtToolDialogsTest, FreeFormToolDrawsDesignsAndRuns) {
         ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 4; }));
         dlg->Refresh();
-        GrabTo(dlg, "freeform-panel.png");
-        GrabTo(frame.get(), "freeform-monitor.png");
+        SaveGrabToGallery(dlg, "freeform-panel.png");
+        SaveGrabToGallery(frame.get(), "freeform-monitor.png");
         ClickButton(dlg, "stop");
     });
     EXPECT_EQ(Doc().disp_mode1, kind::RtFilterClosed);
@@ -167,7 +169,7 @@ TEST_F(RtToolDialogsTest, BenchmarkRunsAndShowsItsVerdict) {
         for (int i = 0; i < 5; ++i) dlg->OnTick();
         EXPECT_GT(dlg->Bench().Times().conv, 0.0);
         EXPECT_NE(dlg->Bench().Verdict(), BenchVerdict::Welcome);
-        GrabTo(dlg, "benchmark.png");
+        SaveGrabToGallery(dlg, "benchmark.png");
         ClickButton(dlg, "stop");
     });
 }
@@ -181,7 +183,7 @@ TEST_F(RtToolDialogsTest, EasyRemezPanelRunsItsDesigns) {
         EXPECT_EQ(Doc().disp_mode1, kind::RtFilterRunning);
         ChooseEntry(dlg, "display", 0);
         EXPECT_EQ(Doc().disp_mode1, kind::RtFirDisplay);
-        GrabTo(dlg, "easy-remez-panel.png");
+        SaveGrabToGallery(dlg, "easy-remez-panel.png");
         dlg->Stop();
     });
     EXPECT_EQ(Doc().m_nFirType, 5);
@@ -232,7 +234,7 @@ TEST_F(RtToolDialogsTest, SendLoadsTheToolsCoefficientsIntoTheTransfer) {
             t->findChild<QComboBox*>(QStringLiteral("baud"))->setCurrentIndex(3);
             t->accept();
         }));
-        GrabTo(dlg, "rtfir-panel-send.png");
+        SaveGrabToGallery(dlg, "rtfir-panel-send.png");
         EXPECT_EQ(MisplacedControls(dlg), QStringList());
         ClickButton(dlg, "stop");
     });

@@ -65,8 +65,8 @@ TEST_F(ServoScopeDlgs, ServoAnalyzerMeasuresTheDeviceAndKeepsTheResult) {
         ClickButton(dlg, "on");
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 3; }));
         EXPECT_EQ(Doc().disp_mode1, kind::LiveTransfer);
-        GrabTo(frame.get(), "servo-live.png");
-        GrabTo(dlg, "servo-panel.png");
+        SaveGrabToGallery(frame.get(), "servo-live.png");
+        SaveGrabToGallery(dlg, "servo-panel.png");
         EXPECT_EQ(MisplacedControls(dlg), QStringList());
 
         // A new excitation while running: stopped and started again with it.
@@ -86,7 +86,7 @@ TEST_F(ServoScopeDlgs, ServoAnalyzerMeasuresTheDeviceAndKeepsTheResult) {
     // The impulse response of a plain gain: 0.5 at lag 0, nothing elsewhere.
     EXPECT_NEAR(Doc().m_fWave1[0], 0.5, 0.01);
     EXPECT_NEAR(Doc().m_fWave1[5], 0.0, 0.01);
-    GrabTo(frame.get(), "servo-result.png");
+    SaveGrabToGallery(frame.get(), "servo-result.png");
 }
 
 // The oscilloscope on a 1 kHz tone (ch2 at half of it): sweeps are drawn while the panel runs,
@@ -107,8 +107,8 @@ TEST_F(ServoScopeDlgs, OscilloscopeShowsSweepsXYAndSingleShot) {
         EXPECT_EQ(Doc().m_nScopeShow, 2);
         EXPECT_NEAR(Peak(Doc().m_fWave1, Doc().m_nPoints), 8000.0f, 50.0f);
         EXPECT_NEAR(Peak(Doc().m_fWave2, Doc().m_nPoints), 4000.0f, 50.0f);
-        GrabTo(frame.get(), "scope-live.png");
-        GrabTo(dlg, "scope-panel.png");
+        SaveGrabToGallery(frame.get(), "scope-live.png");
+        SaveGrabToGallery(dlg, "scope-panel.png");
         EXPECT_EQ(MisplacedControls(dlg), QStringList());
 
         // The trigger level spin: 10 % per step of the displayed half height.
@@ -143,7 +143,7 @@ TEST_F(ServoScopeDlgs, OscilloscopeShowsSweepsXYAndSingleShot) {
         const int before = Doc().m_nRealUpdates;
         ASSERT_TRUE(RunEventsUntil(
             [&] { return Doc().m_nRealUpdates >= before + 2 && Doc().m_nScopeShow == 4; }));
-        GrabTo(frame.get(), "scope-xy.png");
+        SaveGrabToGallery(frame.get(), "scope-xy.png");
 
         // "SING" leaves X-Y and stops after one sweep.
         ClickButton(dlg, "disp");
@@ -152,13 +152,13 @@ TEST_F(ServoScopeDlgs, OscilloscopeShowsSweepsXYAndSingleShot) {
         ASSERT_TRUE(RunEventsUntil([&] { return !dlg->Panel().IsRunning(); }));
         EXPECT_TRUE(ButtonEnabled(dlg, "on"));
         EXPECT_TRUE(ButtonEnabled(dlg, "single"));
-        GrabTo(dlg, "scope-single.png");
+        SaveGrabToGallery(dlg, "scope-single.png");
         ClickButton(dlg, "off");
     });
     EXPECT_EQ(Doc().disp_mode1, kind::Scope);
     EXPECT_EQ(Doc().m_nScopeSweep, 5);
     EXPECT_EQ(Doc().m_nPoints, 960);
-    GrabTo(frame.get(), "scope-record.png");
+    SaveGrabToGallery(frame.get(), "scope-record.png");
 }
 
 // The signal generator: the 1 kHz sine at -20 dB of its defaults is played and shown, a refused
@@ -187,8 +187,8 @@ TEST_F(ServoScopeDlgs, SignalGeneratorPlaysShowsAndWritesItsFile) {
         EXPECT_TRUE(dlg->Panel().SourceOn(siggen::kSquare));
         const int before = Doc().m_nRealUpdates;
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= before + 3; }));
-        GrabTo(frame.get(), "siggen-live.png");
-        GrabTo(dlg, "siggen-panel.png");
+        SaveGrabToGallery(frame.get(), "siggen-live.png");
+        SaveGrabToGallery(dlg, "siggen-panel.png");
         EXPECT_EQ(MisplacedControls(dlg), QStringList());
 
         // A level out of range typed into Sin(2)'s box: refused when Sin(2) is switched on.

@@ -192,7 +192,7 @@ TEST_F(Shell, GrabMainWindowWithStereoWave) {
     frame.show();
     QApplication::processEvents();
     const QImage main = frame.grab().toImage();
-    SaveImageToGallery(main, "main");
+    SaveToGallery(main, "main");
     // The envelopes are drawn inside the view (channel 2 mixes into channel 1's green).
     const QWidget* view = frame.centralWidget();
     const QRect area(view->mapTo(&frame, QPoint(0, 0)), view->size());
@@ -215,7 +215,7 @@ TEST_F(Shell, GrabMainWindowWithStereoWave) {
     }
     const QPixmap banner = CStartupBanner::BannerPicture();
     EXPECT_FALSE(banner.isNull());
-    SaveImageToGallery(banner.toImage(), "banner");
+    SaveToGallery(banner.toImage(), "banner");
     frame.close();
 }
 

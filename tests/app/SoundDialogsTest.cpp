@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -105,7 +104,7 @@ TEST_F(SoundDialogs, ConditionsDialogFollowsTheRulesThroughItsControls) {
 
     emit Child<QComboBox>(dlg, "points")->activated(8);
     emit Child<QComboBox>(dlg, "window")->activated(5);
-    dlg.grab().save(QDir(GrabDir()).filePath(QStringLiteral("meas-conditions.png")));
+    SaveGrabToGallery(dlg, "meas-conditions.png");
     EXPECT_EQ(c.pow, 8);
     EXPECT_EQ(c.windowIndex, meas::kWindowNone);
 }
@@ -156,7 +155,7 @@ TEST_F(SoundDialogs, EnvironmentDefaultsButton) {
     EXPECT_EQ(Child<QRadioButton>(dlg, "buffer0")->text(), QString::fromUtf8("\u3000大"));
     EXPECT_EQ(Child<QRadioButton>(dlg, "draw2")->text(), QString::fromUtf8("\u3000低"));
     Child<QAbstractButton>(dlg, "defaults")->click();
-    dlg.grab().save(QDir(GrabDir()).filePath(QStringLiteral("env-settings.png")));
+    SaveGrabToGallery(dlg, "env-settings.png");
     for (const char* name : {"buffer1", "process1", "thread1", "draw1", "smoothing2"})
         EXPECT_TRUE(Child<QRadioButton>(dlg, name)->isChecked()) << name;
     EXPECT_FALSE(Child<QAbstractButton>(dlg, "usbFix")->isChecked());
@@ -264,7 +263,7 @@ TEST_F(SoundDialogs, DevicePickerShowsTheEnvironmentOverrideAndAStoredDeviceNotP
     auto* label = Child<QLabel>(dlg, "override");
     EXPECT_TRUE(label->isVisibleTo(&dlg));
     EXPECT_TRUE(label->text().contains(QStringLiteral("SONALYX_AUDIO_DEVICE=virtual")));
-    dlg.grab().save(QDir(GrabDir()).filePath(QStringLiteral("sound-device.png")));
+    SaveGrabToGallery(dlg, "sound-device.png");
 }
 
 // The picker's choice goes into the settings store and makes the program's card.
@@ -308,7 +307,7 @@ TEST_F(SoundDialogs, OffsetDialogAdjustsAndStoresOnClose) {
     EXPECT_FALSE(dlg.Adjuster().IsAdjusting());
     EXPECT_TRUE(Child<QAbstractButton>(dlg, "start8")->isEnabled());
     EXPECT_EQ(Child<QProgressBar>(dlg, "progress")->value(), 15);
-    dlg.grab().save(QDir(GrabDir()).filePath(QStringLiteral("offset-adjust.png")));
+    SaveGrabToGallery(dlg, "offset-adjust.png");
     // 655 and -328 counts: trunc(655 * 100000 / 32768) / 1000, trunc(-328 * 100000 / 32768) / 1000.
     EXPECT_EQ(Text(dlg, "left16"), QStringLiteral("1.998"));
     EXPECT_EQ(Text(dlg, "right16"), QStringLiteral("-1"));

@@ -11,7 +11,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,8 +113,8 @@ TEST_F(SpecAnaDlgTest, RunsLiveOnTheVirtualCardAveragesSavesAndStops) {
         EXPECT_EQ(Doc().disp_mode1, kind::LiveSpectrum);
         EXPECT_GT(dlg->Panel().Engine().Stats().buffers, 0);
 
-        frame->grab().save(QDir(GrabDir()).filePath(QStringLiteral("specana-live.png")));
-        dlg->grab().save(QDir(GrabDir()).filePath(QStringLiteral("specana-panel.png")));
+        SaveGrabToGallery(frame.get(), "specana-live.png");
+        SaveGrabToGallery(dlg, "specana-panel.png");
 
         // The spin buttons change the values at once.
         Click(dlg, "topLevelUp");
@@ -129,13 +128,13 @@ TEST_F(SpecAnaDlgTest, RunsLiveOnTheVirtualCardAveragesSavesAndStops) {
         EXPECT_EQ(Doc().m_bAveraging, 1);
         EXPECT_LE(Doc().m_nRealUpdates, 1);
         ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 4; }));
-        frame->grab().save(QDir(GrabDir()).filePath(QStringLiteral("specana-average.png")));
+        SaveGrabToGallery(frame.get(), "specana-average.png");
 
         Click(dlg, "save");
         EXPECT_FALSE(dlg->Panel().IsRunning());
         EXPECT_TRUE(dlg->findChild<QAbstractButton*>(QStringLiteral("on"))->isEnabled());
         savedSpectrum.assign(Doc().m_fRe.begin(), Doc().m_fRe.begin() + Doc().m_nPoints);
-        dlg->grab().save(QDir(GrabDir()).filePath(QStringLiteral("specana-saved.png")));
+        SaveGrabToGallery(dlg, "specana-saved.png");
         Click(dlg, "off");
     });
 

@@ -2,20 +2,12 @@
 
 #include <QGuiApplication>
 
-#include <cstdlib>
-
 void EnsureTestGuiApp() {
     if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "view_tests";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);
-}
-
-void SaveToGallery(const QImage& image, const std::string& name) {
-    const char* dir = std::getenv("SONALYX_VIEW_GALLERY");
-    if (!dir || !*dir) return;
-    image.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"), "PNG");
 }
 
 int CountColour(const QImage& image, const QRect& area, QRgb colour) {
