@@ -4,6 +4,7 @@
 #include "document/DataKinds.h"
 #include "view/KindPanels.h"
 #include "view/PlotCanvas.h"
+#include "view/PlotFont.h"
 #include "view/PlotRoutines.h"
 #include "view/ViewMessages.h"
 
@@ -37,8 +38,8 @@ ViewLayout ComputeLayout(const CKymoDoc& doc) {
     ViewLayout l;
     l.upper = {doc.m_nGraphLeft, doc.m_nGraphRight, doc.m_nGraphLower, doc.m_nGraphUpper};
     l.fontHeight = PlotFontHeight(l.upper);
-    const int gap =
-        std::max(45, static_cast<int>(std::ceil(30.0 * l.upper.H() / 230 + l.fontHeight)));
+    const double cell = PlotTextBoxHeight(l.fontHeight);
+    const int gap = std::max(45, static_cast<int>(std::ceil(30.0 * l.upper.H() / 230 + cell)));
     l.lower = {doc.m_nGraphLeft, doc.m_nGraphRight, 2 * doc.m_nGraphLower - doc.m_nGraphUpper - gap,
                doc.m_nGraphLower - gap};
     return l;

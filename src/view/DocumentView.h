@@ -31,8 +31,8 @@ struct ViewState {
 
 // Upper and lower panels of the document's plot rectangle and the plot font height. The lower
 // panel lies 45 units below the upper one, or further when the plot is so tall that the labels
-// under the upper panel (10·H/230 below it, one font height high) would reach the title of the
-// lower panel (20·H/230 above it): max(45, 30·H/230 + font height).
+// under the upper panel (10·H/230 below it, one text cell high) would reach the title of the
+// lower panel (whose cell reaches up to 20·H/230 above it): max(45, 30·H/230 + text cell).
 struct ViewLayout {
     PanelRect upper;
     PanelRect lower;

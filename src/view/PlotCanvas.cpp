@@ -64,9 +64,7 @@ void PlotCanvas::Rectangle(double x0, double y0, double x1, double y1, const QCo
 }
 
 void PlotCanvas::SetFontHeight(double logicalHeight) {
-    QFont f = MakePlotFont(std::max(1, static_cast<int>(std::lround(logicalHeight * m_scale))));
-    f.setWeight(QFont::Medium);
-    m_p.setFont(f);
+    m_p.setFont(MakePlotTextFont(logicalHeight, m_scale));
 }
 
 void PlotCanvas::Text(double x, double y, const QString& text, int align) {
@@ -97,6 +95,11 @@ void PlotCanvas::Text(double x, double y, const QString& text, int align) {
 
 double PlotCanvas::LineHeight() const {
     return QFontMetricsF(m_p.font(), m_p.device()).height() / m_scale;
+}
+
+double PlotCanvas::TextWidth(const std::string& utf8) const {
+    return QFontMetricsF(m_p.font(), m_p.device()).horizontalAdvance(QString::fromStdString(utf8)) /
+           m_scale;
 }
 
 void PlotCanvas::Text(double x, double y, const std::string& utf8, int align) {

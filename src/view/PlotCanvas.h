@@ -4,9 +4,8 @@
 #include <QFont>
 #include <QPainter>
 #include <QPolygonF>
-#include <QString>
-
 #include <QRectF>
+#include <QString>
 
 #include <string>
 #include <vector>
@@ -64,8 +63,10 @@ public:
     enum Align { Left = 0, Right = 1, HCenter = 2, Top = 0, Bottom = 4, Baseline = 8 };
     void Text(double x, double y, const QString& text, int align = Left | Top);
     void Text(double x, double y, const std::string& utf8, int align = Left | Top);
-    // Height of one line of text in the current font, in logical units.
+    // Height of the cell one line of text fills in the current font, in logical units.
     double LineHeight() const;
+    // Width of the cell of `utf8` in the current font, in logical units.
+    double TextWidth(const std::string& utf8) const;
     // Every later text is appended to `texts` (none when null).
     void RecordTexts(std::vector<DrawnText>* texts) { m_texts = texts; }
 

@@ -1,7 +1,11 @@
 #include "view/PlotFont.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 QString PlotFontFamily() {
     static const QString family = [] {
@@ -21,4 +25,14 @@ QFont MakePlotFont(int pixelHeight) {
     if (!family.isEmpty()) font.setFamily(family);
     font.setPixelSize(pixelHeight > 0 ? pixelHeight : 12);
     return font;
+}
+
+QFont MakePlotTextFont(double logicalHeight, double scale) {
+    QFont font = MakePlotFont(std::max(1, static_cast<int>(std::lround(logicalHeight * scale))));
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+double PlotTextBoxHeight(double logicalHeight, double scale) {
+    return QFontMetricsF(MakePlotTextFont(logicalHeight, scale)).height() / scale;
 }

@@ -6,7 +6,8 @@ double PlotFontHeight(const PanelRect& r) {
     return 0.013 * (r.W() + 3.0 * r.H());
 }
 
-void DrawPanelFrame(PlotCanvas& c, const PanelRect& r, const std::string& title, PanelGrid grid) {
+void DrawPanelFrame(PlotCanvas& c, const PanelRect& r, const std::string& title, PanelGrid grid,
+                    const TitleRow& row) {
     const int W = r.W();
     const int H = r.H();
     c.SetCopy();
@@ -23,5 +24,10 @@ void DrawPanelFrame(PlotCanvas& c, const PanelRect& r, const std::string& title,
         }
     }
     const int shift = grid == PanelGrid::Log ? 35 : 45;
-    c.Text(r.left + W / 2.0 - shift * W / 340.0, r.upper + 20.0 * H / 230, title);
+    double x = r.left + W / 2.0 - shift * W / 340.0;
+    const double space = c.TextWidth(" ");
+    const double width = c.TextWidth(title);
+    if (x < row.leftEnd + space) x = row.leftEnd + space;
+    if (x + width > row.rightStart - space) x = row.rightStart - space - width;
+    c.Text(x, r.upper + 20.0 * H / 230, title);
 }

@@ -22,8 +22,13 @@ void DrawLogAxis(PlotCanvas& c, const PanelRect& r, const LogAxis& axis) {
         }
     }
     const double below = r.lower - 10 * H / 230;
-    c.Text(r.right - 10 * W / 340, below, PlotPrintf("%d", axis.topLabel));
-    c.Text(r.left + (E / 2) * W / E - 20 * W / 340, below, axis.MiddleLabel());
+    const double topX = r.right - 10 * W / 340;
+    c.Text(topX, below, PlotPrintf("%d", axis.topLabel));
+    // The middle label (value and unit) keeps one space clear of the top label on a narrow plot.
+    const std::string middle = axis.MiddleLabel();
+    const double middleX =
+        std::min(r.left + (E / 2) * W / E - 20 * W / 340, topX - c.TextWidth(middle + " "));
+    c.Text(middleX, below, middle);
 }
 
 void DrawDbLabels(PlotCanvas& c, const PanelRect& r, const DbScale& s, bool progressLabels) {
@@ -33,7 +38,7 @@ void DrawDbLabels(PlotCanvas& c, const PanelRect& r, const DbScale& s, bool prog
     c.Text(x, r.lower, s.BottomLabel(), vc | PlotCanvas::Bottom);
     std::string division = s.DivisionLabel();
     if (progressLabels && s.Wide()) division = PlotPrintf("%3d  ", static_cast<int>(s.Division()));
-    c.Text(x, r.Mid() + PlotFontHeight(r), division, vc);
+    c.Text(x, r.Mid(), division, vc | PlotCanvas::Bottom);
     c.Text(x, r.Mid(), std::string("[dB/div]"), vc);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QColor>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,16 @@ class PlotCanvas;
 double PlotFontHeight(const PanelRect& r);
 
 enum class PanelGrid { Linear, Log };
-// Fill, border, horizontal grid (and the linear vertical grid) and the centred title.
-void DrawPanelFrame(PlotCanvas& c, const PanelRect& r, const std::string& title, PanelGrid grid);
+// Labels beside the title, in its row: one ending at x = leftEnd on its left, one beginning at
+// x = rightStart on its right (logical units; none by default).
+struct TitleRow {
+    double leftEnd = -std::numeric_limits<double>::infinity();
+    double rightStart = std::numeric_limits<double>::infinity();
+};
+// Fill, border, horizontal grid (and the linear vertical grid) and the centred title. Where the
+// title would run into a label of its row it moves away from it, one space clear.
+void DrawPanelFrame(PlotCanvas& c, const PanelRect& r, const std::string& title, PanelGrid grid,
+                    const TitleRow& row = {});
 
 // Linear plot of one or two arrays (types 1, 2: time; 3: magnitude/phase of a + jb;
 // 4: real/imaginary; 10: impulse response). Every `drawStep`-th point is drawn.

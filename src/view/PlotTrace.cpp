@@ -91,20 +91,28 @@ void PlotTimeRecord(PlotCanvas& c, const PanelRect& r, const float* a, const flo
     const double H = r.H();
     const double mid = r.Mid();
     const double h = r.upper - mid;
-    DrawPanelFrame(c, r, title, PanelGrid::Linear);
+    // Scale labels at the upper corners, in the title's row.
+    std::string leftLabel, rightLabel;
+    if (type == 1 || type == 2)
+        leftLabel = PlotPrintf("ch1:%8.2e", scale1);
+    else if (type == 6)
+        leftLabel = PlotPrintf("max:%8.2e", scale1);
+    else if (type == 3)
+        leftLabel = PlotPrintf("ch2:%8.2e", scale1);
+    if (type == 2 || type == 6) rightLabel = PlotPrintf("ch2:%8.2e", scale2);
+    const double leftX = r.left - 20 * W / 340;
+    const double rightX = r.right + 20 * W / 340;
+    TitleRow row;
+    if (!leftLabel.empty()) row.leftEnd = leftX + c.TextWidth(leftLabel);
+    if (!rightLabel.empty()) row.rightStart = rightX - c.TextWidth(rightLabel);
+    DrawPanelFrame(c, r, title, PanelGrid::Linear, row);
     const double below = r.lower - 10 * H / 230;
     c.Text(r.right - 60 * W / 340, below, PlotPrintf("%8.2e秒", n * dt));
     c.Text(r.left - 10 * W / 340, below, std::string(" 0"));
     c.Text(r.left - 10 * W / 340, mid + 7 * H / 230, std::string("0"));
     const double labelY = r.upper + 20 * H / 230;
-    if (type == 1 || type == 2)
-        c.Text(r.left - 20 * W / 340, labelY, PlotPrintf("ch1:%8.2e", scale1));
-    else if (type == 6)
-        c.Text(r.left - 20 * W / 340, labelY, PlotPrintf("max:%8.2e", scale1));
-    else if (type == 3)
-        c.Text(r.left - 20 * W / 340, labelY, PlotPrintf("ch2:%8.2e", scale1));
-    if (type == 2 || type == 6)
-        c.Text(r.right + 20 * W / 340, labelY, PlotPrintf("ch2:%8.2e", scale2), PlotCanvas::Right);
+    if (!leftLabel.empty()) c.Text(leftX, labelY, leftLabel);
+    if (!rightLabel.empty()) c.Text(rightX, labelY, rightLabel, PlotCanvas::Right);
     if (!a || n <= 0) return;
     drawStep = std::max(1, drawStep);
 

@@ -167,8 +167,8 @@ void DrawWaveOverview(PlotCanvas& c, CKymoDoc& doc, WaveEnvelope& env, const Pan
 
 void DrawHeaderLines(PlotCanvas& c, const std::vector<std::string>& lines) {
     // The header lines stand over the panels so that they can be read in full: 20 units apart,
-    // or one line of the plot font apart when an enlarged plot has a taller font.
-    const double step = std::max(20.0, c.LineHeight());
+    // or one text cell apart when an enlarged plot has a taller font.
+    const double step = std::max(20.0, std::ceil(c.LineHeight()));
     double y = -20;
     for (const std::string& line : lines) {
         if (!line.empty()) c.Text(30, y, line);

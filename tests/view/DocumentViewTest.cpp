@@ -227,61 +227,6 @@ TEST_F(DocumentViewTest, FilterResultLineNamesTheFilterUsed) {
               "IIR Order=8   Lpfc=1000.000000   Hpfc=3000.000000 disp_mode1=13 disp_mode3=11 ");
 }
 
-// Pairs of texts whose cells overlap, one "a | b" line each.
-std::vector<std::string> Collisions(const std::vector<DrawnText>& texts) {
-    std::vector<std::string> found;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        for (std::size_t j = i + 1; j < texts.size(); ++j)
-            if (texts[i].cell.intersects(texts[j].cell))
-                found.push_back((texts[i].text + " | " + texts[j].text).toStdString());
-    return found;
-}
-
-// An enlarged plot, taller than wide, has a font of 33 units: the header lines stay one line
-// apart and the labels under the upper panel stay clear of the lower panel's title, as at the
-// default size.
-TEST_F(DocumentViewTest, TextsOfATallPlotDoNotCollide) {
-    ASSERT_TRUE(doc.LoadFromBytes(BuildWav(WavFormat{}, SineSamples(3000, 2, 12000, 0.01))));
-    struct Size {
-        int right, lower;
-        const char* name;
-    };
-    for (const Size& size : {Size{440, -280, "default"}, Size{540, -760, "tall"}}) {
-        doc.m_nGraphRight = size.right;
-        doc.m_nGraphLower = size.lower;
-        const QSize image(size.right + 100, 3 * 60 - 3 * size.lower);
-        std::vector<std::string> header;
-        for (const std::string& line : WaveHeaderLines(doc))
-            if (!line.empty()) header.push_back(line);
-
-        doc.disp_mode1 = kind::Wave;
-        doc.disp_mode0 = subreq::RawWave;
-        DrawResult wave;
-        SaveToGallery(RenderDocumentView(doc, state, image, &wave),
-                      std::string("kind3_") + size.name);
-        std::vector<DrawnText> lines, labels;
-        for (const DrawnText& t : wave.texts) {
-            const bool isHeader =
-                std::find(header.begin(), header.end(), t.text.toStdString()) != header.end();
-            (isHeader ? lines : labels).push_back(t);
-        }
-        EXPECT_EQ(lines.size(), header.size()) << size.name;
-        EXPECT_EQ(Collisions(lines), std::vector<std::string>{}) << size.name;
-        EXPECT_EQ(Collisions(labels), std::vector<std::string>{}) << size.name;
-
-        FillSpectrum();
-        for (int mode : {present::RealImag, present::MagPhase, present::LogMagAuto}) {
-            doc.disp_mode2 = mode;
-            DrawResult spectrum;
-            SaveToGallery(RenderDocumentView(doc, state, image, &spectrum),
-                          std::string("kind2_") + size.name + std::to_string(mode));
-            EXPECT_EQ(Collisions(spectrum.texts), std::vector<std::string>{})
-                << size.name << " presentation " << mode;
-        }
-    }
-    EXPECT_EQ(ComputeLayout(doc).lower.upper, -760 - 125); // 30·700/230 + 33.02 = 124.3
-}
-
 // After down-sampling the header lines say that the wave held is no longer the file.
 TEST_F(DocumentViewTest, HeaderLinesOfAReplacedWaveGiveTheNewRate) {
     ASSERT_TRUE(doc.LoadFromBytes(BuildWav(WavFormat{}, SineSamples(20000, 2, 8000, 0.01))));

@@ -4,8 +4,15 @@
 
 #include <QImage>
 
+class CKymoDoc;
+
 // A QGuiApplication for the view tests (fonts and painting need one).
 void EnsureTestGuiApp();
+
+// Fills the buffers every data kind `kind` reads: two time records, amplitude spectra (ch1 in
+// m_fRe, ch2 in m_fOpRe), a second-order low-pass in m_fRe/m_fIm for the Bode kinds,
+// correlations, and the instrument settings the panels show.
+void FillKindBuffers(CKymoDoc& doc, int kind);
 
 // Number of pixels of exactly `colour` inside the device rectangle.
 int CountColour(const QImage& image, const QRect& area, QRgb colour);
