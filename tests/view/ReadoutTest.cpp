@@ -15,6 +15,7 @@ namespace {
 class ReadoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        EnsureTestGuiApp(); // the layout measures the plot font
         doc.m_fDt = 1.0f / 48000;
         layout = ComputeLayout(doc);
         state.scales.m_fTopDb = 40;
