@@ -232,10 +232,10 @@ int ParseMeasurementBytes(IDocumentUi& ui, const std::string& path,
     const int n = static_cast<int>(ReadLe32(bytes.data() + 8));
     // An oscilloscope record holds one sweep of any length up to the time arrays; every other
     // kind holds N = 2^(pow + 7) points.
-    const bool frameOk =
-        layout->kind == kind::Scope ? n >= 1 && n <= limits::kWaveCapacity : n == PointsForPow(pow);
-    if (pow < limits::kMinPow || pow > limits::kMaxPow || !frameOk ||
-        bytes.size() < FileBytes(*layout, n)) {
+    const bool powOk = pow >= limits::kMinPow && pow <= limits::kMaxPow;
+    const bool frameOk = layout->kind == kind::Scope ? n >= 1 && n <= limits::kWaveCapacity
+                                                     : powOk && n == PointsForPow(pow);
+    if (!powOk || !frameOk || bytes.size() < FileBytes(*layout, n)) {
         ui.ShowMessage(oprmsg::kOtherFormat, MessageIcon::Error);
         return 0;
     }
