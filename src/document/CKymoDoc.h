@@ -279,9 +279,10 @@ public:
 
     // ---- Real-time filter tools (realtime/) ------------------------------------------------
     // The measured output spectrum of the filter tools (ProcessRealtime 2, 21, 22): the monitor
-    // block in m_fWave1/2 times m_fWindow, transformed (N = m_nPoints), magnitudes smoothed with
-    // the weight of m_nSmoothing into m_fRe (ch1) and m_fOpRe (ch2); data kind `kind`. 0 (nothing
-    // to draw) when N is not a power of two the document FFT handles.
+    // record in m_fWave1/2 of N = m_nFilterFftSize points (the size the view draws, whatever
+    // m_nPoints is) times the Kaiser window of N points (m_fMonitorWindow), transformed,
+    // magnitudes smoothed with the weight of m_nSmoothing into m_fRe (ch1) and m_fOpRe (ch2);
+    // data kind `kind`. 0 (nothing to draw) when N is not a power of two the document FFT handles.
     int FilterSpectrumStep(int kind);
     // The impulse response of the design response held in m_fRe/m_fIm (ProcessRealtime 10):
     // inverse document FFT of N = m_nPoints into m_fWave1 and m_fWork1; data kind 71.
@@ -324,6 +325,8 @@ public:
     std::vector<float> m_fMemRe, m_fMemIm;
     std::vector<float> m_fCoef;
     std::vector<float> m_fWindow;
+    // The Kaiser window of the real-time filter monitor, made for m_nFilterFftSize points.
+    std::vector<float> m_fMonitorWindow;
     std::vector<float> m_fSinTbl, m_fCosTbl;
 
     // State codes.
@@ -356,7 +359,7 @@ public:
     int m_nRealUpdates = 0; // blocks handed over (averaged) since the instrument started
     int m_bAveraging = 0;
     int m_bAudioMode = 0;        // spectrum analyzer in the audio-performance mode
-    int m_nFilterFftSize = 1024; // points of the real-time filter displays
+    int m_nFilterFftSize = 1024; // points of the real-time filter displays and their monitor
     float m_fTrigFrac = 0.0f;    // oscilloscope: trigger crossing within one point step
     int m_nScopeOver = 1;        // oscilloscope: interpolation factor D
     std::string m_szGraphTitle;  // audio measurement: title of the result graph

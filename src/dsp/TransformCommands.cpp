@@ -8,9 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-constexpr float kDefaultKaiserBeta = 12.0f;
-} // namespace
 
 void CKymoDoc::MakeWindow(int interactive, int fromToolbar, int windowKind, int n) {
     n = std::clamp(n, 1, static_cast<int>(m_fWindow.size()));

@@ -12,6 +12,9 @@ constexpr double kMaxKaiserBeta = 150.0;
 // True when |beta| <= kMaxKaiserBeta (NaN is refused).
 bool KaiserBetaRepresentable(double beta);
 
+// The beta of a Kaiser window made without asking the user.
+constexpr float kDefaultKaiserBeta = 12.0f;
+
 // I0(beta sqrt(1 - (x/m)^2)) / I0(beta); the Bessel argument is rounded to float.
 float KaiserWindow(double x, double beta, double m);
 

@@ -92,8 +92,8 @@ bool CCoefFirTool::DesignTaps(int, std::vector<double>& taps) {
 }
 
 void CCoefFirTool::ShowDesignResponse() {
-    // The magnitude of the taps' DFT over a power of two not below the tap count, so that the
-    // monitor's transform of m_nPoints keeps working.
+    // The magnitude of the taps' DFT over a power of two not below the tap count (m_nPoints
+    // follows it), which the document FFT transforms.
     const int taps = static_cast<int>(m_taps.size());
     if (taps == 0) return;
     const int capacity = static_cast<int>(m_doc.m_fRe.size());

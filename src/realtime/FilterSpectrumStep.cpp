@@ -1,6 +1,8 @@
 // The document's steps for the real-time filter tools' displays.
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "dsp/Window.h"
+#include "dsp/WindowKinds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +34,16 @@ float SmoothingWeight(int setting) {
 
 int CKymoDoc::FilterSpectrumStep(int kind) {
     disp_mode1 = kind;
-    const int n = m_nPoints;
+    const int n = m_nFilterFftSize;
     const int log2n = Log2Points(n, static_cast<int>(m_fRe.size()));
     if (log2n < 0) return 0;
+    if (static_cast<int>(m_fMonitorWindow.size()) != n) {
+        m_fMonitorWindow.resize(n);
+        FillWindow(wnd::Kaiser, n, kDefaultKaiserBeta, m_fMonitorWindow.data());
+    }
     for (int i = 0; i < n; ++i) {
-        m_fRe[i] = m_fWave1[i] * m_fWindow[i];
-        m_fOpRe[i] = m_fWave2[i] * m_fWindow[i];
+        m_fRe[i] = m_fWave1[i] * m_fMonitorWindow[i];
+        m_fOpRe[i] = m_fWave2[i] * m_fMonitorWindow[i];
     }
     std::fill(m_fIm.begin(), m_fIm.begin() + n, 0.0f);
     std::fill(m_fOpIm.begin(), m_fOpIm.begin() + n, 0.0f);

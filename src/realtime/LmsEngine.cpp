@@ -62,7 +62,7 @@ void CLmsEngine::FillBuffers(int index, std::uint8_t* in, std::uint8_t* out, std
 
 void CLmsEngine::CopyToMonitor(const std::int16_t* out, int frames) {
     CKymoDoc& doc = Doc();
-    const int n = std::min({doc.m_nPoints, static_cast<int>(doc.m_fWave1.size()),
+    const int n = std::min({doc.m_nFilterFftSize, static_cast<int>(doc.m_fWave1.size()),
                             static_cast<int>(doc.m_fWave2.size())});
     const int count = std::min(frames, n);
     for (int i = 0; i < count; ++i) {

@@ -51,7 +51,7 @@ bool CRadioEngine::EarlyDisplay() const {
 
 void CRadioEngine::CopyToMonitor(const std::vector<std::int16_t>& block, int frames) {
     CKymoDoc& doc = Doc();
-    const int n = std::min({doc.m_nPoints, static_cast<int>(doc.m_fWave1.size()),
+    const int n = std::min({doc.m_nFilterFftSize, static_cast<int>(doc.m_fWave1.size()),
                             static_cast<int>(doc.m_fWave2.size())});
     const int count = std::min(frames, n);
     for (int i = 0; i < count; ++i) {

@@ -127,7 +127,7 @@ void CRtFilterEngine::KeepHistory(const std::uint8_t* block, int frames) {
 
 void CRtFilterEngine::CopyToMonitor(const std::uint8_t* block, int frames) {
     CKymoDoc& doc = Doc();
-    const int n = std::min({doc.m_nPoints, static_cast<int>(doc.m_fWave1.size()),
+    const int n = std::min({doc.m_nFilterFftSize, static_cast<int>(doc.m_fWave1.size()),
                             static_cast<int>(doc.m_fWave2.size())});
     // A short buffer (15 ms at 44.1 kHz is 661 frames) fills only part of the record.
     const int count = std::min(frames, n);

@@ -10,6 +10,7 @@
 #include "realtime/CoefFirTool.h"
 #include "realtime/CoefIirTool.h"
 #include "realtime/CutSliders.h"
+#include "realtime/RadioTool.h"
 #include "realtime/RtBiquadTool.h"
 #include "realtime/RtKaiserTool.h"
 #include "realtime/RtMessages.h"
@@ -21,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -51,15 +54,28 @@ FirWindowSettings LowPass(int taps) {
     return s;
 }
 
+// Starts `tool` with a 31-tap low-pass at 4 kHz and drives it until `buffers` buffers were
+// recorded into `rec`.
+::testing::AssertionResult RunLowPass(CRtWindowFirTool& tool, RtRecording& rec, long long buffers) {
+    tool.SetSettings(LowPass(31));
+    rec.Attach(tool.Engine());
+    if (!tool.OnStart()) return ::testing::AssertionFailure() << "the tool did not start";
+    if (!DriveBuffers(tool.Engine(), rec, buffers))
+        return ::testing::AssertionFailure() << "the engine stopped";
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
-// 15 ms at 44.1 kHz is 661 frames, fewer than the 2048 points of the monitor: the hand-over
-// copies the 661 processed frames and zeroes the rest of the record.
+// 15 ms at 44.1 kHz is 661 frames, fewer than the 1024 points of the monitor (the display size,
+// not the 2048 of m_nPoints): the hand-over copies the 661 processed frames and zeroes the rest
+// of the record.
 TEST(RtFilterTool, ShortBuffersFillPartOfTheMonitorRecord) {
     Rig rig;
     rig.doc.m_nBufferSize = 2;
     rig.doc.m_nDrawSpeed = 0; // every buffer with index 1 mod 8
     ASSERT_EQ(rig.doc.m_nPoints, 2048);
+    ASSERT_EQ(rig.doc.m_nFilterFftSize, 1024);
     CRtWindowFirTool tool(rig.doc, *rig.card);
     tool.SetRateIndex(0);
     tool.SetSettings(LowPass(31));
@@ -77,8 +93,8 @@ TEST(RtFilterTool, ShortBuffersFillPartOfTheMonitorRecord) {
         ASSERT_EQ(rig.doc.m_fWave1[i], rec.output[(from + i) * 2]) << i;
         ASSERT_EQ(rig.doc.m_fWave2[i], rec.output[(from + i) * 2 + 1]) << i;
     }
-    for (int i = 661; i < 2048; ++i) ASSERT_EQ(rig.doc.m_fWave1[i], 0.0f) << i;
-    EXPECT_EQ(rig.doc.m_fWave1[2048], 99.0f);
+    for (int i = 661; i < 1024; ++i) ASSERT_EQ(rig.doc.m_fWave1[i], 0.0f) << i;
+    EXPECT_EQ(rig.doc.m_fWave1[1024], 99.0f);
     for (int i = 0; i < 1024; ++i) ASSERT_TRUE(std::isfinite(rig.doc.m_fRe[i]));
     tool.Close();
     EXPECT_EQ(rig.doc.disp_mode1, kind::RtFilterClosed);
@@ -101,11 +117,8 @@ TEST(RtFilterTool, HandOverFollowsTheBufferAndDrawingSpeedSettings) {
         rig.doc.m_nBufferSize = c.bufferSize;
         rig.doc.m_nDrawSpeed = c.drawSpeed;
         CRtWindowFirTool tool(rig.doc, *rig.card);
-        tool.SetSettings(LowPass(31));
         RtRecording rec;
-        rec.Attach(tool.Engine());
-        ASSERT_TRUE(tool.OnStart());
-        ASSERT_TRUE(DriveBuffers(tool.Engine(), rec, 32));
+        ASSERT_TRUE(RunLowPass(tool, rec, 32));
         tool.Close();
         long long due = 0;
         for (long long b = 0; b < rec.Buffers(); ++b) due += (b % 8) % c.every == 1 ? 1 : 0;
@@ -115,7 +128,8 @@ TEST(RtFilterTool, HandOverFollowsTheBufferAndDrawingSpeedSettings) {
     }
 }
 
-// Code 2 (and 21 for the linear monitor) transforms the windowed records of both channels and
+// Code 2 (and 21 for the linear monitor) transforms the records of both channels of the display
+// size N, windowed with the Kaiser window of N points whatever m_fWindow and m_nPoints hold, and
 // smooths the magnitudes with the weight b of the smoothing setting: after k equal records the
 // display is |X| (1 - b^k), X the forward transform scaled by 1/N (here a direct DFT).
 TEST(RtFilterTool, MonitorSpectrumIsSmoothedWithTheSettingsWeight) {
@@ -126,11 +140,12 @@ TEST(RtFilterTool, MonitorSpectrumIsSmoothedWithTheSettingsWeight) {
     for (const auto& c : cases) {
         CScriptedUi ui;
         CKymoDoc doc(ui);
-        doc.SetPow(0);
-        const int n = doc.m_nPoints;
-        ASSERT_EQ(n, 128);
+        const int n = 128;
+        doc.m_nFilterFftSize = n;
+        ASSERT_EQ(doc.m_nPoints, 2048);
         doc.MakeWindow(0, 0, wnd::Kaiser, n);
-        doc.RebuildTwiddleTables();
+        const std::vector<float> window(doc.m_fWindow.begin(), doc.m_fWindow.begin() + n);
+        doc.MakeWindow(0, 0, wnd::Rectangular, doc.m_nPoints);
         doc.ClearAccumulators();
         doc.m_nSmoothing = c.smoothing;
         const double pi = std::acos(-1.0);
@@ -150,8 +165,8 @@ TEST(RtFilterTool, MonitorSpectrumIsSmoothedWithTheSettingsWeight) {
             std::complex<double> x1, x2;
             for (int i = 0; i < n; ++i) {
                 const std::complex<double> e = std::polar(1.0 / n, -2.0 * pi * i * k / n);
-                x1 += e * static_cast<double>(doc.m_fWave1[i] * doc.m_fWindow[i]);
-                x2 += e * static_cast<double>(doc.m_fWave2[i] * doc.m_fWindow[i]);
+                x1 += e * static_cast<double>(doc.m_fWave1[i] * window[i]);
+                x2 += e * static_cast<double>(doc.m_fWave2[i] * window[i]);
             }
             ASSERT_NEAR(doc.m_fRe[k], std::abs(x1) * scale, 0.02) << c.smoothing << " bin " << k;
             ASSERT_NEAR(doc.m_fOpRe[k], std::abs(x2) * scale, 0.02) << c.smoothing << " bin " << k;
@@ -159,6 +174,47 @@ TEST(RtFilterTool, MonitorSpectrumIsSmoothedWithTheSettingsWeight) {
         }
         doc.ProcessRealtime(realtime::kFilterSpectrum);
         EXPECT_EQ(doc.disp_mode1, kind::RtFilterRunning);
+    }
+}
+
+// The monitor transforms the record the view draws, m_nFilterFftSize points, whose bin k the
+// spectrum plot puts at k fs / m_nFilterFftSize, whatever the analysis frame m_nPoints is: a
+// 1500 Hz tone at 48 kHz peaks in bin 32 of 1024 points, for the FIR tools and the radio alike.
+TEST(RtFilterTool, MonitorShowsAToneAtItsFrequency) {
+    const auto peakBin = [](const std::vector<float>& v, int n) {
+        return static_cast<int>(std::max_element(v.begin() + 1, v.begin() + n / 2) - v.begin());
+    };
+    for (const int pow : {2, 4, 6}) { // m_nPoints 512, 2048, 8192
+        Rig rig("in1=src;in2=src;src=tone:1500:8000");
+        rig.doc.SetPow(pow);
+        rig.doc.m_nBufferSize = 1; // 25 ms (30 ms for the radio): a block holds the record
+        rig.doc.m_nDrawSpeed = 0;
+        ASSERT_EQ(rig.doc.m_nFilterFftSize, 1024);
+        {
+            CRtWindowFirTool tool(rig.doc, *rig.card);
+            RtRecording rec;
+            ASSERT_TRUE(RunLowPass(tool, rec, 16));
+            ASSERT_GE(rig.doc.m_nRealUpdates, 4);
+            EXPECT_EQ(rig.doc.disp_mode1, kind::RtFilterRunning);
+            EXPECT_EQ(peakBin(rig.doc.m_fRe, 1024), 32)
+                << "FIR tool, m_nPoints " << rig.doc.m_nPoints;
+            EXPECT_EQ(peakBin(rig.doc.m_fOpRe, 1024), 32)
+                << "FIR tool, m_nPoints " << rig.doc.m_nPoints;
+            tool.Close();
+        }
+        rig.doc.m_nRealUpdates = 0;
+        CRadioTool radio(rig.doc, *rig.card);
+        radio.SetFlags(false, false); // "ｽﾙｰﾓｰﾄﾞ": the input is shown as it comes
+        RadioPanel p = radio.Panel();
+        p.display = radiodisplay::LinAf;
+        radio.SetPanel(p);
+        ASSERT_TRUE(radio.OnStart());
+        while (rig.doc.m_nRealUpdates < 4 && radio.IsRunning())
+            if (!radio.Engine().RunOnce(std::chrono::seconds(5))) break;
+        ASSERT_GE(rig.doc.m_nRealUpdates, 4);
+        EXPECT_EQ(rig.doc.disp_mode1, kind::RadioRunning);
+        EXPECT_EQ(peakBin(rig.doc.m_fRe, 1024), 32) << "radio, m_nPoints " << rig.doc.m_nPoints;
+        radio.Close();
     }
 }
 
