@@ -368,6 +368,85 @@ SIMD_INLINE void DitFirst64(float* re, float* im, int n, const float* c, const f
     }
 }
 
+// Twiddles of DitFirst64Lanes, rows of 16 lanes, cosines and sines alternating row by row:
+//   rows 0-3: the first stage's upper lanes at distances 2 and 4, W4^(l mod 2) and W8^(l mod 4)
+//             (1 in the lower lanes);
+//   rows 4-11: the second stage's twiddles of vector v, W64^(rev3(p) (l mod 8)) for the member
+//             p = 2 v + l / 8 it holds;
+//   rows 12-15: the upper members' W8^(p mod 4) of the second stage's step at distance 4 (vectors
+//             2 and 3).
+constexpr int kLanes64Rows = 16;
+constexpr int kLanes64Size = kLanes64Rows * 16;
+
+// cosHalf, sinHalf as given to Init for n = 2^log2n >= 64, so W64^k = W^(k n / 64) for k < 32,
+// and W64^k = -W64^(k - 32) above.
+template <class T> void MakeLanes64(T* to, int log2n, const T* cosHalf, const T* sinHalf) {
+    const auto w64 = [&](int k, int row, int l) {
+        const T sign = k < 32 ? T(1) : T(-1);
+        const long long at = static_cast<long long>(k % 32) << (log2n - 6);
+        to[row * 16 + l] = sign * cosHalf[at];
+        to[(row + 1) * 16 + l] = sign * sinHalf[at];
+    };
+    for (int l = 0; l < 16; ++l) {
+        w64((l & 2) ? (l & 1) * 16 : 0, 0, l);
+        w64((l & 4) ? (l & 3) * 8 : 0, 2, l);
+        for (int v = 0; v < 4; ++v) w64(kRev3[2 * v + l / 8] * (l % 8), 4 + 2 * v, l);
+        for (int v = 2; v < 4; ++v) w64(((2 * v + l / 8) % 4) * 8, 12 + 2 * (v - 2), l);
+    }
+}
+
+// The first two radix-8 stages at once for AVX-512 on blocks of 64 values (in bit-reversed
+// order), as four vectors of 16 each: the first stage's 8-point transforms by radix-2 steps inside
+// the lanes (distances 1, 2, 4), then the second stage's twiddles and its 8-point transforms by
+// radix-2 steps at lane distance 8 and between the vectors (1, 2 apart). The twiddles are those
+// of DitFirst64, so the rounding is alike, with far fewer shuffles.
+template <bool Scaled>
+SIMD_INLINE void DitFirst64Lanes(float* re, float* im, int n, const float* lanes, float scale) {
+    using V = simd::Vec16;
+    V sign1, sign2, sign4, sign8, c2, s2;
+    for (int l = 0; l < 16; ++l) {
+        sign1[l] = (l & 1) ? -1.0f : 1.0f;
+        sign2[l] = (l & 2) ? -1.0f : 1.0f;
+        sign4[l] = (l & 4) ? -1.0f : 1.0f;
+        sign8[l] = (l & 8) ? -1.0f : 1.0f;
+        c2[l] = l < 8 ? 1.0f : 0.0f; // -j on the members of odd p
+        s2[l] = l < 8 ? 0.0f : 1.0f;
+    }
+    V k[kLanes64Rows];
+#pragma GCC unroll 16
+    for (int r = 0; r < kLanes64Rows; ++r) k[r] = Load<V>(lanes + 16 * r);
+    for (int e = 0; e < n; e += 64) {
+        V xr[4], xi[4];
+#pragma GCC unroll 4
+        for (int v = 0; v < 4; ++v) {
+            xr[v] = Load<V>(re + e + 16 * v);
+            xi[v] = Load<V>(im + e + 16 * v);
+            LaneButterfly<1>(xr[v], xi[v], sign1);
+            LaneButterfly<2>(xr[v], xi[v], sign2, &k[0], &k[1]);
+            LaneButterfly<4>(xr[v], xi[v], sign4, &k[2], &k[3]);
+            LaneButterfly<8>(xr[v], xi[v], sign8, &k[4 + 2 * v], &k[5 + 2 * v]);
+        }
+#pragma GCC unroll 2
+        for (int v = 0; v < 4; v += 2) {
+            V br = xr[v + 1], bi = xi[v + 1];
+            Turn(br, bi, c2, s2);
+            xr[v + 1] = xr[v] - br;
+            xi[v + 1] = xi[v] - bi;
+            xr[v] = xr[v] + br;
+            xi[v] = xi[v] + bi;
+        }
+#pragma GCC unroll 2
+        for (int v = 0; v < 2; ++v) {
+            V br = xr[v + 2], bi = xi[v + 2];
+            Turn(br, bi, k[12 + 2 * v], k[13 + 2 * v]);
+            Store<V>(re + e + 16 * v, Out<Scaled>(xr[v] + br, scale));
+            Store<V>(im + e + 16 * v, Out<Scaled>(xi[v] + bi, scale));
+            Store<V>(re + e + 16 * v + 32, Out<Scaled>(xr[v] - br, scale));
+            Store<V>(im + e + 16 * v + 32, Out<Scaled>(xi[v] - bi, scale));
+        }
+    }
+}
+
 template <bool Scaled, bool Avx512, class T>
 SIMD_INLINE void DitStage(const Stage& st, T* re, T* im, int n, const T* tw, T scale) {
     using Wide = typename VecOf<T>::Wide;
@@ -615,7 +694,14 @@ SIMD_INLINE void RunDit(T* re, T* im, int log2n, const T* tw, T scale) {
         if (blocked >= 2 && stages[0].radix == 8 && stages[1].radix == 8) first = 2;
     for (int b = 0; b < n; b += block) {
         if constexpr (VecOf<T>::kEights) {
-            if (first == 2) {
+            if (first == 2 && Avx512) {
+                const Stage& last = stages[count - 1];
+                const T* lanes = tw + last.at + 2 * (last.radix - 1) * last.h;
+                if (scaled == 1)
+                    DitFirst64Lanes<true>(re + b, im + b, block, lanes, scale);
+                else
+                    DitFirst64Lanes<false>(re + b, im + b, block, lanes, scale);
+            } else if (first == 2) {
                 const T* c = tw + stages[1].at;
                 const T* s = c + 7 * stages[1].h;
                 if (scaled == 1)
@@ -673,7 +759,13 @@ template <class T> void PowerOfTwoFft<T>::Init(int log2n, const T* cosHalf, cons
     Stage stages[kMaxStages];
     const int count = MakeStages(log2n, VecOf<T>::kEights, stages);
     const Stage& last = stages[count - 1];
-    m_twiddles.assign(static_cast<std::size_t>(last.at + 2 * (last.radix - 1) * last.h), T{});
+    const std::size_t stageTwiddles =
+        static_cast<std::size_t>(last.at + 2 * (last.radix - 1) * last.h);
+    // Float transforms of 64 points and more keep the lane twiddles of DitFirst64Lanes after the
+    // stages' own.
+    const bool lanes64 = VecOf<T>::kEights && log2n >= 6;
+    m_twiddles.assign(stageTwiddles + (lanes64 ? kLanes64Size : 0), T{});
+    if (lanes64) MakeLanes64(m_twiddles.data() + stageTwiddles, log2n, cosHalf, sinHalf);
     const long long n = 1LL << log2n;
     // W^k = cos - j sin of 2 pi k / n; the second half of the circle by negation.
     const auto put = [&](T* c, T* s, long long k) {
