@@ -330,35 +330,36 @@ SIMD_INLINE void Dit8(T* re, T* im, int n, int h, const T* c, const T* s, T scal
     }
 }
 
-// The first two radix-8 stages at once, on blocks of 64 neighbouring values (in bit-reversed
-// order): the block is transposed so that each vector holds one member of eight groups of eight,
-// transformed, transposed back and transformed across the groups with the twiddles (c, s) of the
-// stage of h = 8.
+// The first two radix-8 stages at once, on blocks of 64 values: each group of eight neighbours is
+// transformed inside the lanes of one vector of 8 (DitFirst8's steps) as the second stage fetches
+// it, so the second stage's 8-point transforms across the groups run on values still in registers.
 template <bool Scaled>
-SIMD_INLINE void DitFirst64(float* re, float* im, int n, const float* c, const float* s,
-                            float scale) {
+SIMD_INLINE void DitFirst64Fused(float* re, float* im, int n, const float* c, const float* s,
+                                 float scale) {
     using V = simd::Vec8;
+    constexpr float kHalfRoot2 = 0.70710678118654752f;
+    constexpr float kC8[4] = {1.0f, kHalfRoot2, 0.0f, -kHalfRoot2};
+    constexpr float kS8[4] = {0.0f, kHalfRoot2, 1.0f, kHalfRoot2};
+    V sign1, sign2, sign4, c4, s4, c8, s8;
+    for (int l = 0; l < 8; ++l) {
+        sign1[l] = (l & 1) ? -1.0f : 1.0f;
+        sign2[l] = (l & 2) ? -1.0f : 1.0f;
+        sign4[l] = (l & 4) ? -1.0f : 1.0f;
+        const bool turn4 = (l & 2) && (l & 1);
+        c4[l] = turn4 ? 0.0f : 1.0f;
+        s4[l] = turn4 ? 1.0f : 0.0f;
+        c8[l] = (l & 4) ? kC8[l & 3] : 1.0f;
+        s8[l] = (l & 4) ? kS8[l & 3] : 0.0f;
+    }
     for (int e = 0; e < n; e += 64) {
-        V xr[8], xi[8], ur[8], ui[8];
-#pragma GCC unroll 8
-        for (int q = 0; q < 8; ++q) {
-            xr[q] = Load<V>(re + e + 8 * q);
-            xi[q] = Load<V>(im + e + 8 * q);
-        }
-        simd::Transpose8(xr);
-        simd::Transpose8(xi);
-#pragma GCC unroll 8
-        for (int p = 0; p < 8; ++p) {
-            ur[p] = xr[kRev3[p]];
-            ui[p] = xi[kRev3[p]];
-        }
-        Dft8(ur, ui);
-        simd::Transpose8(ur);
-        simd::Transpose8(ui);
         Dft8Streamed<V>(
             [&](int p, V& a, V& b) SIMD_LAMBDA {
-                a = ur[kRev3[p]];
-                b = ui[kRev3[p]];
+                const int q = kRev3[p];
+                a = Load<V>(re + e + 8 * q);
+                b = Load<V>(im + e + 8 * q);
+                LaneButterfly<1>(a, b, sign1);
+                LaneButterfly<2>(a, b, sign2, &c4, &s4);
+                LaneButterfly<4>(a, b, sign4, &c8, &s8);
                 if (p > 0) Turn(a, b, Load<V>(c + (p - 1) * 8), Load<V>(s + (p - 1) * 8));
             },
             [&](int m, V a, V b) SIMD_LAMBDA {
@@ -399,7 +400,7 @@ template <class T> void MakeLanes64(T* to, int log2n, const T* cosHalf, const T*
 // order), as four vectors of 16 each: the first stage's 8-point transforms by radix-2 steps inside
 // the lanes (distances 1, 2, 4), then the second stage's twiddles and its 8-point transforms by
 // radix-2 steps at lane distance 8 and between the vectors (1, 2 apart). The twiddles are those
-// of DitFirst64, so the rounding is alike, with far fewer shuffles.
+// of DitFirst64Fused, so the rounding is alike, with fewer shuffles.
 template <bool Scaled>
 SIMD_INLINE void DitFirst64Lanes(float* re, float* im, int n, const float* lanes, float scale) {
     using V = simd::Vec16;
@@ -705,9 +706,9 @@ SIMD_INLINE void RunDit(T* re, T* im, int log2n, const T* tw, T scale) {
                 const T* c = tw + stages[1].at;
                 const T* s = c + 7 * stages[1].h;
                 if (scaled == 1)
-                    DitFirst64<true>(re + b, im + b, block, c, s, scale);
+                    DitFirst64Fused<true>(re + b, im + b, block, c, s, scale);
                 else
-                    DitFirst64<false>(re + b, im + b, block, c, s, scale);
+                    DitFirst64Fused<false>(re + b, im + b, block, c, s, scale);
             }
         }
         for (int q = first; q < blocked; ++q)
