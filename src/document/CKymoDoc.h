@@ -245,6 +245,9 @@ public:
     // block holds less than one record. RestoreCaptureArea brings a down-sampled capture area
     // back to its full size for the next block.
     int PrepareCapturedBlock();
+    // Whether PrepareCapturedBlock may window the captured block: always, except for the servo
+    // analyzer's ratio with an excitation that is not windowed (the TSP).
+    bool LiveWindowAllowed() const;
     void RestoreCaptureArea();
     // Converts `count` frames of the capture area from `start`, minus the offsets, windowed, into
     // m_fWave1/2 and the transform inputs m_fRe/m_fIm (ch1) and m_fOpRe/m_fOpIm (ch2).

@@ -34,6 +34,11 @@ const char* TimeTitle(const CKymoDoc& doc) {
     return IsWindowed(doc) ? "[時間表示:窓付]" : "[時間表示]";
 }
 
+// The captured block as the live spectrum and transfer analyzers windowed it.
+const char* LiveTimeTitle(const CKymoDoc& doc) {
+    return doc.LiveWindowAllowed() ? TimeTitle(doc) : "[時間表示]";
+}
+
 double TopLevel(const CKymoDoc& doc) {
     return doc.m_nTopLevel;
 }
@@ -86,7 +91,7 @@ bool DrawInstrumentPanels(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const Vie
         const bool audio = k == kind::LiveSpectrum && doc.m_bAudioMode == 1;
         PlotTimeRecord(c, l.upper, doc.m_fWave1.data(), doc.m_fWave2.data(), cs.s1, cs.s2, cs.p1,
                        cs.p2, audio ? n / 32 : n, dt, channels,
-                       audio ? "[ｵｰﾃﾞｨｵ性能測定]" : TimeTitle(doc));
+                       audio ? "[ｵｰﾃﾞｨｵ性能測定]" : LiveTimeTitle(doc));
         if (k == kind::LiveSpectrum) {
             const std::string title =
                 doc.m_bAveraging ? PlotPrintf("[スペアナ表示]:%d回アベレージ", doc.m_nRealUpdates)

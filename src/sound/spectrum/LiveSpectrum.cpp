@@ -49,6 +49,12 @@ void CKymoDoc::ConvertCapturedBlock(int start, int count, bool allowWindow) {
     }
 }
 
+bool CKymoDoc::LiveWindowAllowed() const {
+    // The servo analyzer windows only its random excitations; the TSP is periodic in the block.
+    const bool ratio = m_bDualCh && !m_bCorrMode && m_nChannel == 2;
+    return !ratio || servo::IsWindowed(m_nExcitation);
+}
+
 int CKymoDoc::PrepareCapturedBlock() {
     const int capturedRate = m_nSamplesPerSec;
     const int d = -m_nDownExp;
@@ -59,10 +65,9 @@ int CKymoDoc::PrepareCapturedBlock() {
     const int start = 0;
     const int count = std::min(m_nAnalyseCount > 0 ? m_nAnalyseCount : m_nPoints, 32768);
     if (!ok || !HasWave() || m_nFrames < start + count || count != m_nPoints) return 0;
-    // The servo analyzer windows only its random excitations; the TSP is periodic in the block.
     // Without a window the loop characteristic may open the measured loop.
     const bool ratio = m_bDualCh && !m_bCorrMode && m_nChannel == 2;
-    const bool allowWindow = !ratio || servo::IsWindowed(m_nExcitation);
+    const bool allowWindow = LiveWindowAllowed();
     ConvertCapturedBlock(start, count, allowWindow);
     const bool windowed =
         allowWindow && m_nWindowType >= wnd::Triangle && m_nWindowType <= wnd::Kaiser;
