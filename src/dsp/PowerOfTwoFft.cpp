@@ -274,32 +274,45 @@ SIMD_INLINE void LaneButterfly(V& xr, V& xi, V sign, const V* c = nullptr, const
     xi = xi * sign + XorLanes<D>(xi);
 }
 
-// Radix 8 with h = 1 inside the lanes: every group of eight neighbouring values (in bit-reversed
-// order) is transformed by three radix-2 steps at lane distances 1, 2 and 4, the upper members
-// turned by W4^j before the second and W8^j before the third.
-template <class V, bool Scaled>
-SIMD_INLINE void DitFirst8(float* re, float* im, int n, float scale) {
-    constexpr int W = kLanes<V>;
+// The constants of the 8-point transforms inside the lanes (every group of eight lanes): the signs
+// of the radix-2 steps at lane distances 1, 2 and 4, and the upper members' W4^j and W8^j.
+template <class V> struct InLane8 { V sign1, sign2, sign4, c4, s4, c8, s8; };
+template <class V> SIMD_INLINE InLane8<V> MakeInLane8() {
     constexpr float kHalfRoot2 = 0.70710678118654752f;
     constexpr float kC8[4] = {1.0f, kHalfRoot2, 0.0f, -kHalfRoot2}; // cos, sin of 2 pi j / 8
     constexpr float kS8[4] = {0.0f, kHalfRoot2, 1.0f, kHalfRoot2};
-    V sign1, sign2, sign4, c4, s4, c8, s8;
-    for (int l = 0; l < W; ++l) {
+    InLane8<V> k;
+    for (int l = 0; l < kLanes<V>; ++l) {
         const int m = l % 8;
-        sign1[l] = (m & 1) ? -1.0f : 1.0f;
-        sign2[l] = (m & 2) ? -1.0f : 1.0f;
-        sign4[l] = (m & 4) ? -1.0f : 1.0f;
+        k.sign1[l] = (m & 1) ? -1.0f : 1.0f;
+        k.sign2[l] = (m & 2) ? -1.0f : 1.0f;
+        k.sign4[l] = (m & 4) ? -1.0f : 1.0f;
         const bool turn4 = (m & 2) && (m & 1);
-        c4[l] = turn4 ? 0.0f : 1.0f;
-        s4[l] = turn4 ? 1.0f : 0.0f;
-        c8[l] = (m & 4) ? kC8[m & 3] : 1.0f;
-        s8[l] = (m & 4) ? kS8[m & 3] : 0.0f;
+        k.c4[l] = turn4 ? 0.0f : 1.0f;
+        k.s4[l] = turn4 ? 1.0f : 0.0f;
+        k.c8[l] = (m & 4) ? kC8[m & 3] : 1.0f;
+        k.s8[l] = (m & 4) ? kS8[m & 3] : 0.0f;
     }
+    return k;
+}
+
+// The 8-point transform of every group of eight neighbouring lanes (in bit-reversed order), in
+// natural order: three radix-2 steps at lane distances 1, 2 and 4, the upper members turned by
+// W4^j before the second and W8^j before the third.
+template <class V> SIMD_INLINE void InLaneDft8(V& xr, V& xi, const InLane8<V>& k) {
+    LaneButterfly<1>(xr, xi, k.sign1);
+    LaneButterfly<2>(xr, xi, k.sign2, &k.c4, &k.s4);
+    LaneButterfly<4>(xr, xi, k.sign4, &k.c8, &k.s8);
+}
+
+// Radix 8 with h = 1 inside the lanes (InLaneDft8).
+template <class V, bool Scaled>
+SIMD_INLINE void DitFirst8(float* re, float* im, int n, float scale) {
+    constexpr int W = kLanes<V>;
+    const InLane8<V> k = MakeInLane8<V>();
     for (int e = 0; e < n; e += W) {
         V xr = Load<V>(re + e), xi = Load<V>(im + e);
-        LaneButterfly<1>(xr, xi, sign1);
-        LaneButterfly<2>(xr, xi, sign2, &c4, &s4);
-        LaneButterfly<4>(xr, xi, sign4, &c8, &s8);
+        InLaneDft8(xr, xi, k);
         Store<V>(re + e, Out<Scaled>(xr, scale));
         Store<V>(im + e, Out<Scaled>(xi, scale));
     }
@@ -331,35 +344,20 @@ SIMD_INLINE void Dit8(T* re, T* im, int n, int h, const T* c, const T* s, T scal
 }
 
 // The first two radix-8 stages at once, on blocks of 64 values: each group of eight neighbours is
-// transformed inside the lanes of one vector of 8 (DitFirst8's steps) as the second stage fetches
+// transformed inside the lanes of one vector of 8 (InLaneDft8) as the second stage fetches
 // it, so the second stage's 8-point transforms across the groups run on values still in registers.
 template <bool Scaled>
 SIMD_INLINE void DitFirst64Fused(float* re, float* im, int n, const float* c, const float* s,
                                  float scale) {
     using V = simd::Vec8;
-    constexpr float kHalfRoot2 = 0.70710678118654752f;
-    constexpr float kC8[4] = {1.0f, kHalfRoot2, 0.0f, -kHalfRoot2};
-    constexpr float kS8[4] = {0.0f, kHalfRoot2, 1.0f, kHalfRoot2};
-    V sign1, sign2, sign4, c4, s4, c8, s8;
-    for (int l = 0; l < 8; ++l) {
-        sign1[l] = (l & 1) ? -1.0f : 1.0f;
-        sign2[l] = (l & 2) ? -1.0f : 1.0f;
-        sign4[l] = (l & 4) ? -1.0f : 1.0f;
-        const bool turn4 = (l & 2) && (l & 1);
-        c4[l] = turn4 ? 0.0f : 1.0f;
-        s4[l] = turn4 ? 1.0f : 0.0f;
-        c8[l] = (l & 4) ? kC8[l & 3] : 1.0f;
-        s8[l] = (l & 4) ? kS8[l & 3] : 0.0f;
-    }
+    const InLane8<V> k = MakeInLane8<V>();
     for (int e = 0; e < n; e += 64) {
         Dft8Streamed<V>(
             [&](int p, V& a, V& b) SIMD_LAMBDA {
                 const int q = kRev3[p];
                 a = Load<V>(re + e + 8 * q);
                 b = Load<V>(im + e + 8 * q);
-                LaneButterfly<1>(a, b, sign1);
-                LaneButterfly<2>(a, b, sign2, &c4, &s4);
-                LaneButterfly<4>(a, b, sign4, &c8, &s8);
+                InLaneDft8(a, b, k);
                 if (p > 0) Turn(a, b, Load<V>(c + (p - 1) * 8), Load<V>(s + (p - 1) * 8));
             },
             [&](int m, V a, V b) SIMD_LAMBDA {
