@@ -49,10 +49,16 @@ void CKymoDoc::ConvertCapturedBlock(int start, int count, bool allowWindow) {
     }
 }
 
+namespace {
+// The block gives the ratio of the two channels (transfer and servo analyzers).
+bool MeasuresRatio(const CKymoDoc& doc) {
+    return doc.m_bDualCh && !doc.m_bCorrMode && doc.m_nChannel == 2;
+}
+} // namespace
+
 bool CKymoDoc::LiveWindowAllowed() const {
     // The servo analyzer windows only its random excitations; the TSP is periodic in the block.
-    const bool ratio = m_bDualCh && !m_bCorrMode && m_nChannel == 2;
-    return !ratio || servo::IsWindowed(m_nExcitation);
+    return !MeasuresRatio(*this) || servo::IsWindowed(m_nExcitation);
 }
 
 int CKymoDoc::PrepareCapturedBlock() {
@@ -66,7 +72,7 @@ int CKymoDoc::PrepareCapturedBlock() {
     const int count = std::min(m_nAnalyseCount > 0 ? m_nAnalyseCount : m_nPoints, 32768);
     if (!ok || !HasWave() || m_nFrames < start + count || count != m_nPoints) return 0;
     // Without a window the loop characteristic may open the measured loop.
-    const bool ratio = m_bDualCh && !m_bCorrMode && m_nChannel == 2;
+    const bool ratio = MeasuresRatio(*this);
     const bool allowWindow = LiveWindowAllowed();
     ConvertCapturedBlock(start, count, allowWindow);
     const bool windowed =
