@@ -7,7 +7,10 @@
 #include <algorithm>
 
 CCoefIirTool::CCoefIirTool(CKymoDoc& doc, ISoundCard& card)
-    : CRtStageTool(doc, card), m_nSavedRate(doc.m_nSamplesPerSec) {}
+    : CRtStageTool(doc, card), m_nSavedRate(doc.m_nSamplesPerSec) {
+    // The document's entry may be "Non" from another tool; this list ends at "Both_ch".
+    SetChannel(m_panel.channelIndex);
+}
 
 int CCoefIirTool::OnRead(const std::string& path) {
     IDocumentUi& ui = m_doc.Ui();
@@ -57,7 +60,7 @@ bool CCoefIirTool::MayChooseDisplay() {
 }
 
 void CCoefIirTool::SetChannel(int index) {
-    CRtFilterTool::SetChannel(std::clamp(index, 0, 2));
+    CRtFilterTool::SetChannel(std::clamp(index, 0, kChannelEntries - 1));
 }
 
 void CCoefIirTool::RestoreRate() {

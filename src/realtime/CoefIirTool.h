@@ -11,6 +11,10 @@
 // sampling rate rather than the measurement rate.
 class CCoefIirTool : public CRtStageTool {
 public:
+    // "Lchのみ", "Rchのみ", "Both_ch": the channel entry is clamped to these when the tool
+    // opens and whenever it is set.
+    static constexpr int kChannelEntries = 3;
+
     CCoefIirTool(CKymoDoc& doc, ISoundCard& card);
 
     // "読出し": stops a running tool (with its message), reads a file chosen in the open dialog,

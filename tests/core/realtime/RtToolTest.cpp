@@ -484,6 +484,43 @@ TEST(CoefIirTool, RunsTheFileAndDescribesIt) {
     EXPECT_EQ(rec.output, StereoSamples(out));
 }
 
+// "Non" chosen in another tool stays in the document's channel entry; this tool's list ends at
+// "Both_ch", so it opens filtering both channels instead of copying the input.
+TEST(CoefIirTool, OpensOnBothChannelsAfterNon) {
+    Rig rig;
+    TempDir dir;
+    BiquadTable iir, none;
+    float den[3], num[3];
+    BiquadDesign(biquadtype::LowPass, 48000, 1000.0f, 0.0f, den, num);
+    StoreBiquadSection(den, num, iir);
+    rig.ui.fileAnswers.push_back(dir.Path("lpf.csv"));
+    ASSERT_EQ(CoefFile(rig.ui).WriteIir(0, 0, biquadtype::LowPass, 2, 1000.0, 0.0, iir, none, none,
+                                        CrTable{}),
+              1);
+    rig.ui.Clear();
+    rig.doc.m_RtPanel.channelIndex = 3; // "Non"
+    CCoefIirTool tool(rig.doc, *rig.card);
+    EXPECT_EQ(tool.Panel().channelIndex, 2);
+    EXPECT_EQ(tool.ChannelMode(), chmode::Both);
+    ASSERT_EQ(tool.OnRead(dir.Path("lpf.csv")), 1);
+    RtRecording rec;
+    rec.Attach(tool.Engine());
+    ASSERT_TRUE(tool.OnStart());
+    ASSERT_TRUE(DriveBuffers(tool.Engine(), rec, 20));
+    tool.Close();
+    EXPECT_EQ(rig.doc.m_RtPanel.channelIndex, 2);
+    CoefFileHeader header;
+    BiquadTable read;
+    ASSERT_EQ(CoefFile(rig.ui).ReadIirFile(dir.Path("lpf.csv"), header, read), 1);
+    const auto in = StereoBytes(rec.input.data(), rec.Frames());
+    std::vector<std::uint8_t> out(in.size());
+    CascadeState s1, s2;
+    CascadeFilterPcm(chmode::Both, 1.0, static_cast<int>(in.size()), 4, pcm::Stereo16, header.count,
+                     read, s1, s2, 0, in.data(), out.data());
+    EXPECT_EQ(rec.output, StereoSamples(out));
+    EXPECT_NE(rec.output, rec.input);
+}
+
 // An IIR file given to the FIR tool gives no taps; an FIR file is formed into working taps.
 TEST(CoefFirTool, ReadsFirFilesOnly) {
     Rig rig;
