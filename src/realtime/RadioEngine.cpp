@@ -23,7 +23,7 @@ int CRadioEngine::Start(int rate) {
     CKymoDoc& doc = Doc();
     m_bDue = false;
     SetPriorityBoost(true, doc.m_nProcessPriority, doc.m_nThreadPriority);
-    if (!initRSound(rate, 16, 2, RtBufferDuration(doc.m_nBufferSize))) return 0;
+    if (!initRSound(rate, 16, 2, LmsRadioBufferDuration(doc.m_nBufferSize))) return 0;
     return StartRSound();
 }
 

@@ -29,6 +29,17 @@ int RtBufferDuration(int bufferSize) {
     }
 }
 
+int LmsRadioBufferDuration(int bufferSize) {
+    switch (bufferSize) {
+    case 0:
+        return 50;
+    case 2:
+        return 20;
+    default:
+        return 30;
+    }
+}
+
 CRtFilterEngine::CRtFilterEngine(ISoundCard& card, CKymoDoc& doc, RtFilterKind kind)
     : SoundDuplex(card, doc), m_kind(kind),
       m_history(kind == RtFilterKind::Fir ? kRtMaxFirTaps * kFrameBytes : 0) {

@@ -17,8 +17,12 @@ enum class RtFilterKind { Fir, Biquad, Cascade };
 // redesign of any length takes effect at the next buffer without reopening the devices.
 constexpr int kRtMaxFirTaps = 4096;
 
-// Buffer durations of the environment's buffer setting (0 large, 1 medium, 2 small), ms.
+// Buffer durations of the FIR, IIR and free-form tools for the environment's buffer setting
+// (0 large, 1 medium, 2 small), ms: 50, 25, 15.
 int RtBufferDuration(int bufferSize);
+// Buffer duration in milliseconds of the LMS tool and the software radio for m_nBufferSize
+// 0, 1, 2: 50, 30, 20.
+int LmsRadioBufferDuration(int bufferSize);
 
 // The per-buffer pipeline of the real-time filter tools on the duration-sized engine, 16-bit
 // stereo: the work block (the input less the DC offsets, or white noise), the filter (FIR with

@@ -273,3 +273,16 @@ TEST(LmsTool, SendHandsOverTheDemoTaps) {
     EXPECT_EQ(taps, h);
     tool.Close();
 }
+
+// The buffer setting gives 50, 30 and 20 ms buffers: 2400, 1440 and 960 frames at 48 kHz.
+TEST(LmsTool, BufferDurationsOfTheBufferSetting) {
+    const int frames[] = {2400, 1440, 960};
+    for (int size = 0; size < 3; ++size) {
+        Rig rig;
+        rig.doc.m_nBufferSize = size;
+        CLmsTool tool(rig.doc, *rig.card);
+        ASSERT_TRUE(tool.OnStart()) << size;
+        EXPECT_EQ(tool.Engine().BufferBytes(), frames[size] * 4u) << size;
+        tool.Close();
+    }
+}

@@ -312,3 +312,17 @@ TEST(Radio, SaveAndLoadThroughTheTool) {
     EXPECT_EQ(tool.OnLoad(dir.Path("s.csv")), 1);
     tool.Close(false);
 }
+
+// The buffer setting gives 50, 30 and 20 ms buffers: 2400, 1440 and 960 frames at 48 kHz.
+TEST(Radio, BufferDurationsOfTheBufferSetting) {
+    const int frames[] = {2400, 1440, 960};
+    for (int size = 0; size < 3; ++size) {
+        Rig rig;
+        rig.doc.m_nBufferSize = size;
+        CRadioTool tool(rig.doc, *rig.card);
+        tool.SetPanel(Tone(1000.0, -6));
+        ASSERT_TRUE(tool.OnStart()) << size;
+        EXPECT_EQ(tool.Engine().BufferBytes(), frames[size] * 4u) << size;
+        tool.Close();
+    }
+}
