@@ -37,7 +37,8 @@ CLmsTool::CLmsTool(CKymoDoc& doc, ISoundCard& card)
       m_nWindow(doc.m_nFirType >= firwin::Rectangular && doc.m_nFirType <= firwin::Hann
                     ? doc.m_nFirType
                     : firwin::BlackmanOpt),
-      m_nGainDb(doc.m_RtPanel.gainDb), m_bGainFixed(doc.m_RtPanel.gainFixed) {
+      m_nSavedMeasRate(doc.m_nMeasRate), m_nGainDb(doc.m_RtPanel.gainDb),
+      m_bGainFixed(doc.m_RtPanel.gainFixed) {
     doc.RebuildTwiddleTables();
     doc.ClearAccumulators();
     doc.m_nBitsPerSample = 16;
@@ -58,6 +59,7 @@ void CLmsTool::SetRateIndex(int index) {
 
 bool CLmsTool::StopSound() {
     const bool running = m_engine->IsRunning();
+    if (m_engine->Stats().handedOver > 0) m_bHandedOver = true;
     m_engine->StopRSound();
     if (running && m_s.display == rtdisplay::Design) {
         m_doc.disp_mode1 = kind::Spectrum1;
@@ -273,5 +275,6 @@ void CLmsTool::Close(bool reportIdle) {
     m_doc.m_nFilterShape = m_nShape;
     m_doc.m_fCutLow = static_cast<float>(m_fCutLow);
     m_doc.m_fCutHigh = static_cast<float>(m_fCutHigh);
-    m_doc.UpdateAllViews();
+    m_doc.m_nMeasRate = m_nSavedMeasRate;
+    SettleFilterDocument(m_doc, m_bHandedOver);
 }

@@ -16,7 +16,9 @@ class ISoundCard;
 // its generator, start and stop, the displays, "保存" of the weights. The desktop dialog and the
 // command line press these handlers.
 //
-// Opening copies the document's settings in; Close() stops the sound and copies them back.
+// Opening copies the document's settings in; Close() stops the sound, copies them back, puts the
+// document's measurement rate back as it was before the tool opened and settles the display as
+// the FIR tools do (SettleFilterDocument).
 class CLmsTool {
 public:
     CLmsTool(CKymoDoc& doc, ISoundCard& card);
@@ -101,8 +103,10 @@ private:
     double m_fCutLow, m_fCutHigh;
     int m_nWindow; // window code of the demo filter
     int m_nRateIndex = 1;
+    int m_nSavedMeasRate;
     int m_nGainDb;
     bool m_bGainFixed;
     std::optional<std::uint32_t> m_seed;
+    bool m_bHandedOver = false; // a block went to the document since the tool opened
     bool m_bClosed = false;
 };

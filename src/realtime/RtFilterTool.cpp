@@ -203,15 +203,19 @@ void CRtFilterTool::RestoreRate() {
     m_doc.m_nMeasRate = m_nSavedMeasRate;
 }
 
-void CRtFilterTool::SettleDocument() {
-    if (HandedOver() && m_doc.disp_mode1 == kind::RtFilterRunning) {
-        m_doc.disp_mode1 = kind::RtFilterClosed;
-        m_doc.disp_mode3 = chan::Both;
-    } else if (!HandedOver()) {
-        m_doc.disp_mode1 = kind::None;
+void SettleFilterDocument(CKymoDoc& doc, bool handedOver) {
+    if (handedOver && doc.disp_mode1 == kind::RtFilterRunning) {
+        doc.disp_mode1 = kind::RtFilterClosed;
+        doc.disp_mode3 = chan::Both;
+    } else if (!handedOver) {
+        doc.disp_mode1 = kind::None;
     }
-    m_doc.ReleaseWaveImage();
-    m_doc.UpdateAllViews();
+    doc.ReleaseWaveImage();
+    doc.UpdateAllViews();
+}
+
+void CRtFilterTool::SettleDocument() {
+    SettleFilterDocument(m_doc, HandedOver());
 }
 
 void CRtFilterTool::SettleIirDocument() {

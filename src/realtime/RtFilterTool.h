@@ -16,6 +16,12 @@ int RtRateOfIndex(int index);
 // The document's m_nMeasRate for a rate index: 3, 4, 5.
 int RtMeasRateOfIndex(int index);
 
+// The closing display of the FIR-pipeline tools (FIR, free-form, LMS) once their sound stopped
+// for good: with a block handed over, a running monitor spectrum (kind 19) stays as kind 191 on
+// both channels; with nothing handed over the display is cleared (kind 0). The wave image is
+// released and the views redrawn.
+void SettleFilterDocument(CKymoDoc& doc, bool handedOver);
+
 // The control panel every real-time filter tool shares, without its widgets: start and stop,
 // the rate button, the source ("line" / "gen" with its level), the channel and line-out lists,
 // the output gain with "固定", the display levels and the load meter. The desktop dialogs show

@@ -1,9 +1,11 @@
 #include "realtime/LmsTool.h"
 #include "document/CKymoDoc.h"
+#include "document/DataKinds.h"
 #include "document/ScriptedUi.h"
 #include "filters/CoefFile.h"
 #include "filters/FilterMessages.h"
 #include "filters/WindowFir.h"
+#include "realtime/RtFirTool.h"
 #include "realtime/RtMessages.h"
 #include "sound/devices/VirtualSoundCard.h"
 #include "support/WavBuilder.h"
@@ -285,4 +287,35 @@ TEST(LmsTool, BufferDurationsOfTheBufferSetting) {
         EXPECT_EQ(tool.Engine().BufferBytes(), frames[size] * 4u) << size;
         tool.Close();
     }
+}
+
+// Closing puts the measurement rate back as it was before the tool opened, keeps the last
+// monitor spectrum as kind 191 on both channels and releases the wave image.
+TEST(LmsTool, CloseRestoresTheRateAndSettlesTheDisplay) {
+    Rig rig;
+    ASSERT_EQ(rig.doc.ReadWaveImage(BuildWav(WavFormat{}, SineSamples(4800, 2, 1000.0, 0.01))), 1);
+    rig.doc.m_nMeasRate = 3; // 44.1 kHz from an earlier instrument
+    rig.doc.m_nDrawSpeed = 0;
+    CLmsTool tool(rig.doc, *rig.card);
+    tool.SetGenerator(true);
+    tool.SetNoise(true);
+    tool.SetDisplay(rtdisplay::Monitor);
+    RunFor(tool, 0.5);
+    EXPECT_EQ(rig.doc.m_nMeasRate, 4);
+    ASSERT_GT(tool.Engine().Stats().handedOver, 0);
+    EXPECT_EQ(rig.doc.disp_mode1, kind::RtFilterRunning);
+    tool.Close();
+    EXPECT_EQ(rig.doc.m_nMeasRate, 3);
+    EXPECT_EQ(rig.doc.disp_mode1, kind::RtFilterClosed);
+    EXPECT_EQ(rig.doc.disp_mode3, chan::Both);
+    EXPECT_FALSE(rig.doc.HasWave());
+}
+
+// Closing without a block handed over clears the display.
+TEST(LmsTool, CloseWithoutHandOverClearsTheDisplay) {
+    Rig rig;
+    rig.doc.disp_mode1 = kind::Transfer;
+    CLmsTool tool(rig.doc, *rig.card);
+    tool.Close(false);
+    EXPECT_EQ(rig.doc.disp_mode1, kind::None);
 }
