@@ -250,6 +250,14 @@ bool ParseItem(const std::string& item, DutText& dut, std::vector<std::string>& 
         if (ok) dut.latency = *n;
     } else if (key == "fault") {
         ok = ParseFault(value, dut);
+    } else if (key == "mute") {
+        const auto n = Integer(value, 0, dutlimits::kMaxMuteFrames);
+        ok = n.has_value();
+        if (ok) dut.muteFrames = *n;
+    } else if (key == "drop") {
+        const auto k = Integer(value, 1, dutlimits::kMaxDropEvery);
+        ok = k.has_value();
+        if (ok) dut.dropEvery = *k;
     }
     if (!ok) error = DutItemError(item);
     return ok;

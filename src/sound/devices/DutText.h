@@ -15,6 +15,10 @@
 //   leak=L       input k gets chain_k(raw_k) + L * raw_other (raw: routed, before any chain)
 //   latency=N    loop delay from output to input in frames (1999)
 //   fault=       open | start | lose:SECONDS
+//   mute=N       the input captures silence for its first N frames after each start (a sound
+//                server that delivers nothing at first)
+//   drop=K       every K-th output buffer written is returned unplayed: the output runs dry
+//                for its length (an underrun)
 //
 // Levels (A, SIGMA) are in 16-bit counts (full scale +-32768); F in Hz. Paths run to the end of
 // their item or element, so they cannot hold `;` (nor `,` inside a chain). A repeated key,
@@ -63,6 +67,8 @@ struct DutText {
     long long latency = 1999;
     DutFault fault = DutFault::None;
     double loseSeconds = 0.0;
+    long long muteFrames = 0;
+    long long dropEvery = 0; // 0: none dropped
 };
 
 namespace dutlimits {
@@ -72,6 +78,8 @@ constexpr int kMaxPolyTerms = 16;
 constexpr double kMaxLeak = 1.0;    // |L|
 constexpr double kMaxGainDb = 20.0; // biquad gain range, as the biquad tool's
 constexpr double kMaxLoseSeconds = 1.0e6;
+constexpr long long kMaxMuteFrames = 100000000; // frames of silence at the start
+constexpr long long kMaxDropEvery = 1000000;
 } // namespace dutlimits
 
 // Parses `text` into `dut`. False with `error` naming the offending item (dut is then

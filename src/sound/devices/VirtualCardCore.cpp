@@ -80,6 +80,7 @@ int CVirtualCardCore::OpenOut(const WaveFormat& format, CompletionQueue* queue,
     if (Idle()) BeginClock(format.samplesPerSec);
     session = NewDeviceSession();
     m_out.emplace(format, queue, session, m_mode == VirtualClock::RealTime);
+    m_written = 0;
     m_lastError.clear();
     return mmres::NoError;
 }
@@ -160,7 +161,9 @@ void CVirtualCardCore::Tick(VirtualPosts& posts) {
     if (!m_in) return;
     double in[2] = {0.0, 0.0};
     m_in->Dut().Step(out[0], out[1], in[0], in[1]);
-    if (m_in->Started()) m_in->Capture(in, posts);
+    if (!m_in->Started()) return;
+    if (m_captured++ < m_dut.muteFrames) in[0] = in[1] = 0.0;
+    m_in->Capture(in, posts);
 }
 
 void CVirtualCardCore::Lose(VirtualPosts& posts) {
@@ -222,6 +225,7 @@ int CVirtualCardCore::Input(std::uint64_t session, Call call, WaveHeader* header
                 return mmres::Error;
             }
             m_in->SetStarted(true);
+            m_captured = 0;
             return mmres::NoError;
         case Call::Stop:
             m_in->SetStarted(false);
@@ -248,6 +252,8 @@ int CVirtualCardCore::Output(std::uint64_t session, Call call, WaveHeader* heade
     return DeviceCall(owns, call, header, [&](VirtualPosts& posts) {
         switch (call) {
         case Call::Queue:
+            if (m_dut.dropEvery > 0 && ++m_written % m_dut.dropEvery == 0)
+                return m_out->Drop(*header, posts);
             return m_out->Write(*header);
         case Call::Pause:
             m_out->Pause();

@@ -89,8 +89,10 @@ private:
     std::optional<CVirtualInput> m_in;
     std::optional<CVirtualOutput> m_out;
     int m_rate = 0;
-    long long m_clock = 0;   // frames since the first device opened
-    long long m_loseAt = -1; // frame of a lose fault
+    long long m_clock = 0;    // frames since the first device opened
+    long long m_loseAt = -1;  // frame of a lose fault
+    long long m_captured = 0; // frames captured since the input's last start (mute=)
+    long long m_written = 0;  // output headers written since the output opened (drop=)
     bool m_lost = false;
     std::string m_lastError;
     long long m_lastLostFrames = 0;     // of the input closed last

@@ -19,6 +19,13 @@ int CVirtualOutput::Write(WaveHeader& header) {
     return mmres::NoError;
 }
 
+int CVirtualOutput::Drop(WaveHeader& header, VirtualPosts& posts) {
+    const int result = headerflags::Queue(header, m_format.blockAlign);
+    if (result != mmres::NoError) return result;
+    Return(header, posts);
+    return mmres::NoError;
+}
+
 void CVirtualOutput::Reset(VirtualPosts& posts) {
     while (!m_fifo.empty()) {
         WaveHeader& h = *m_fifo.front();

@@ -20,6 +20,8 @@ public:
     std::uint64_t Session() const { return m_session; }
 
     int Write(WaveHeader& header);
+    // Takes a written header and returns it at once, unplayed (the device lost it).
+    int Drop(WaveHeader& header, VirtualPosts& posts);
     void Pause() { m_paused = true; }
     void Restart() { m_paused = false; }
     // Stops playing; every queued header is returned.

@@ -96,6 +96,13 @@ TEST(DutText, SmallItemsAndTheirDefaults) {
          }},
         {"latency=1000000", [](const DutText& d) { EXPECT_EQ(d.latency, 1000000); }},
         {"leak=1", [](const DutText& d) { EXPECT_EQ(d.leak, 1.0); }},
+        {"mute=48000", [](const DutText& d) { EXPECT_EQ(d.muteFrames, 48000); }},
+        {"drop=7", [](const DutText& d) { EXPECT_EQ(d.dropEvery, 7); }},
+        {"latency=5",
+         [](const DutText& d) {
+             EXPECT_EQ(d.muteFrames, 0);
+             EXPECT_EQ(d.dropEvery, 0);
+         }},
         {"src=noise:0:18446744073709551615",
          [](const DutText& d) { EXPECT_EQ(d.src.terms[0].seed, 18446744073709551615ull); }},
     };
@@ -158,6 +165,13 @@ TEST(DutText, RefusalsNameTheItem) {
         {"fault=lose", "fault=lose"},
         {"fault=lose:-1", "fault=lose:-1"},
         {"latency=10;latency=20", "latency=20"},
+        {"mute=-1", "mute=-1"},
+        {"mute=0.5", "mute=0.5"},
+        {"mute=100000001", "mute=100000001"},
+        {"drop=0", "drop=0"},
+        {"drop=x", "drop=x"},
+        {"drop=1000001", "drop=1000001"},
+        {"mute=5;mute=6", "mute=6"},
     };
     for (const auto& c : cases) {
         DutText dut;
