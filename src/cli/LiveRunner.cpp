@@ -92,11 +92,21 @@ void CLiveRunner::PrintStats(const SoundDuplex& engine) const {
     if (!m_bStats) return;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
-    char line[200];
+    const long long delay = engine.LoopDelayFrames();
+    const int rate = engine.Format().samplesPerSec;
+    char line[400];
     std::snprintf(line, sizeof line,
                   "updates=%lld seconds=%.2f updates_per_second=%.1f buffers=%lld "
-                  "skipped_busy=%lld output_underruns=%lld\n",
+                  "skipped_busy=%lld output_underruns=%lld not_whole_blocks=%lld "
+                  "after_gap_blocks=%lld rate=%d",
                   m_redraws, seconds, seconds > 0 ? m_redraws / seconds : 0.0,
-                  engine.Stats().buffers, engine.Stats().skippedBusy, engine.OutputUnderruns());
+                  engine.Stats().buffers, engine.Stats().skippedBusy, engine.OutputUnderruns(),
+                  engine.Stats().notWhole, engine.Stats().afterGap, rate);
     m_ctx.out << line;
+    if (delay >= 0 && rate > 0) {
+        std::snprintf(line, sizeof line, " loop_delay_frames=%lld loop_delay_ms=%.3f", delay,
+                      1000.0 * static_cast<double>(delay) / rate);
+        m_ctx.out << line;
+    }
+    m_ctx.out << "\n";
 }

@@ -46,7 +46,9 @@ public:
     int Drive(SoundDuplex& engine, const std::function<bool()>& done,
               std::chrono::milliseconds silence = std::chrono::seconds(10));
 
-    // With --stats: prints the run's figures (updates, seconds, updates per second, output gaps).
+    // With --stats: prints the run's figures on one line: updates, seconds, updates per second,
+    // buffers, output gaps, blocks left out (excitation not whole, after a gap), the rate the
+    // card was opened at, and the loop delay where the instrument measured it.
     void PrintStats(const SoundDuplex& engine) const;
 
 private:

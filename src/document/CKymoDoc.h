@@ -360,6 +360,9 @@ public:
     int m_nTopLevel = 80;
     int m_nDynamicRange = 100;
     int m_nRealUpdates = 0; // blocks handed over (averaged) since the instrument started
+    // Loop delay measured by the live instrument that played its own signal, milliseconds;
+    // negative when none was measured for the current live result.
+    float m_fLoopDelayMs = -1.0f;
     int m_bAveraging = 0;
     int m_bAudioMode = 0;        // spectrum analyzer in the audio-performance mode
     int m_nFilterFftSize = 1024; // points of the real-time filter displays and their monitor

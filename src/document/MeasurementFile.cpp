@@ -165,6 +165,7 @@ MeasurementSource DocumentMeasurementSource(const CKymoDoc& doc) {
     s.opIm = doc.m_fOpIm.data();
     s.scope = {doc.m_nScopeShow, doc.m_scope.m_nRangeExp1, doc.m_scope.m_nRangeExp2,
                doc.m_scope.m_nPosStep1, doc.m_scope.m_nPosStep2};
+    s.loopDelayMs = doc.m_fLoopDelayMs;
     return s;
 }
 

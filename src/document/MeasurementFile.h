@@ -51,6 +51,7 @@ struct MeasurementSource {
     const float* opRe = nullptr;
     const float* opIm = nullptr;
     ScopeFileValues scope;
+    float loopDelayMs = -1.0f; // live transfer function: the measured loop delay; < 0 none
 };
 
 // Where the reader puts what it reads. Complex records go to a and b ("OPER"), the first

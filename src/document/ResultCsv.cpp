@@ -26,6 +26,7 @@ struct CsvLayout {
 
 constexpr const char* kSampleTime = "ｻﾝﾌﾟﾙﾀｲﾑ=,";
 constexpr const char* kPoints = "点数=,";
+constexpr const char* kLoopDelay = "ﾙｰﾌﾟ遅延(ms)=,";
 
 enum class Choice { Ok, Unsupported, BadScopeMode };
 
@@ -148,6 +149,8 @@ int WriteResultCsv(IDocumentUi& ui, const std::string& path, const MeasurementSo
         if (i == 1) text += layout.legend;
         if (i == 2) text += std::string(kSampleTime) + CsvNumber(src.dt);
         if (i == 3) text += std::string(kPoints) + std::to_string(layout.rows);
+        if (i == 4 && src.kind == kind::LiveTransfer && src.loopDelayMs >= 0.0f)
+            text += std::string(kLoopDelay) + CsvNumber(src.loopDelayMs);
         text += "\r\n";
     }
     const std::string bytes = Utf8ToCp932(text);

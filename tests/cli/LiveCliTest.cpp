@@ -174,7 +174,9 @@ TEST(LiveSpectrumCliStats, PrintsTheFiguresOfTheRun) {
                                     "--updates", "3", "-o", dir.Path("s.csv")});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out.rfind("updates=3 seconds=", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find(" buffers=3 skipped_busy=0 output_underruns=0\n"), std::string::npos)
+    EXPECT_NE(r.out.find(" buffers=3 skipped_busy=0 output_underruns=0 not_whole_blocks=0 "
+                         "after_gap_blocks=0 rate=48000\n"),
+              std::string::npos)
         << r.out;
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/ScriptedUi.h"
+#include "document/TextCodec.h"
 #include "filters/BiquadDesign.h"
 #include "support/WavBuilder.h"
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <complex>
+#include <fstream>
 #include <numbers>
 #include <sstream>
 
@@ -105,6 +107,65 @@ TEST(LiveInstrumentsCli, ServoSavesTheTransferFunction) {
                           "1", "-o", dir.Path("h.opr")})
                   .rc,
               1);
+}
+
+// A first run on a loop that delivers nothing at first: the blocks without a whole excitation
+// are left out and counted in --stats, and the averaged result is the device's.
+TEST(LiveInstrumentsCli, ServoFirstRunLeavesOutBlocksWithoutExcitation) {
+    TempDir dir;
+    const RunResult r = RunCommand({"live", "servo", "--device", "virtual", "--dut",
+                                    "mute=30000;in1=out1;in2=out1;dut2=gain:0.5", "--points",
+                                    "1024", "--excitation", "0", "--average", "--stats",
+                                    "--updates", "4", "-o", dir.Path("h.csv")});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("updates=4 ", 0), 0u) << r.out;
+    const auto notWhole = r.out.find(" not_whole_blocks=");
+    ASSERT_NE(notWhole, std::string::npos) << r.out;
+    EXPECT_GE(std::stoi(r.out.substr(notWhole + 18)), 5) << r.out;
+    std::ifstream in(dir.Path("h.csv"), std::ios::binary);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 1024u);
+    for (int k = 1; k < 500; ++k) {
+        std::istringstream row(rows[static_cast<std::size_t>(k)]);
+        std::string t, re, im;
+        std::getline(row, t, ',');
+        std::getline(row, re, ',');
+        std::getline(row, im, ',');
+        ASSERT_NEAR(std::stod(re), 0.5, 1e-3) << k;
+        ASSERT_NEAR(std::stod(im), 0.0, 1e-3) << k;
+    }
+}
+
+// The measured loop delay (the virtual card's 1999 frames) in --stats and in the CSV export.
+TEST(LiveInstrumentsCli, ServoReportsTheLoopDelay) {
+    TempDir dir;
+    const RunResult r =
+        RunCommand({"live", "servo", "--device", "virtual", "--dut", "in1=out1;in2=out1",
+                    "--excitation", "1", "--stats", "--updates", "2", "-o", dir.Path("h.csv")});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find(" not_whole_blocks=0 after_gap_blocks=0 rate=48000 "
+                         "loop_delay_frames=1999 loop_delay_ms=41.646\n"),
+              std::string::npos)
+        << r.out;
+    std::ifstream in(dir.Path("h.csv"), std::ios::binary);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    ASSERT_GT(rows.size(), 5u);
+    EXPECT_NE(rows[4].find(Utf8ToCp932("ﾙｰﾌﾟ遅延(ms)=,4.164583e+01")), std::string::npos)
+        << rows[4];
+    EXPECT_EQ(rows[5].find(Utf8ToCp932("ﾙｰﾌﾟ遅延")), std::string::npos);
+}
+
+// No excitation ever comes back: the run stops with its message and fails.
+TEST(LiveInstrumentsCli, ServoWithoutExcitationFails) {
+    TempDir dir;
+    const RunResult r =
+        RunCommand({"live", "servo", "--device", "virtual", "--dut", "in1=0;in2=0", "--excitation",
+                    "1", "--updates", "2", "-o", dir.Path("h.opr")});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("ch1に励振信号が戻ってきません。"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::ifstream(dir.Path("h.opr")).good());
 }
 
 } // namespace

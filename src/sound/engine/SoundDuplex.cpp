@@ -5,6 +5,7 @@
 #include "sound/engine/SoundMessages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -61,7 +62,7 @@ void SoundDuplex::SetPriorityBoost(bool on, int processSetting, int threadSettin
 }
 
 long long SoundDuplex::OutputUnderruns() const {
-    return m_out ? m_out->Underruns() : 0;
+    return m_out ? m_out->Underruns() : m_nClosedUnderruns;
 }
 
 int SoundDuplex::BufferLength(int length) {
@@ -89,6 +90,9 @@ int SoundDuplex::initRSound(int rate, int bits, int channels, int length, const 
     m_nLastResult = mmres::NoError;
     m_bOpenFailed = false;
     m_stats = {};
+    m_nClosedUnderruns = 0;
+    m_nSeenUnderruns = 0;
+    m_nGapHold = 0;
     if (m_variant == SoundVariant::FrameCounted) {
         const auto f = MakeExtensibleFormat(rate, bits, channels);
         if (!f) return 0;
@@ -208,6 +212,13 @@ int SoundDuplex::OnWimData(WaveHeader* hdr) {
     if (i >= kBufferCount || hdr != &m_inHdr[i]) return 0;
     const std::uint32_t len = hdr->dwBufferLength;
     ++m_stats.buffers;
+    if (m_nGapHold > 0) --m_nGapHold;
+    if (const long long underruns = OutputUnderruns(); underruns != m_nSeenUnderruns) {
+        m_nSeenUnderruns = underruns;
+        const long long frames = len / std::max(m_format.blockAlign, 1);
+        const double settle = kGapSettleSeconds * m_format.samplesPerSec;
+        m_nGapHold = 1 + std::max(1, static_cast<int>(std::ceil(settle / std::max(frames, 1LL))));
+    }
     FillBuffers(static_cast<int>(i), hdr->lpData, m_out ? m_outBuf[i].get() : nullptr, len);
     if (m_out) {
         WaveHeader& out = m_outHdr[i];
@@ -273,6 +284,7 @@ void SoundDuplex::Release() {
     }
     if (m_in) m_in->Close();
     if (m_out) {
+        m_nClosedUnderruns = m_out->Underruns();
         m_out->Pause();
         m_out->Close();
     }

@@ -114,10 +114,22 @@ public:
         long long handedOver = 0;  // blocks given to the document
         long long skippedBusy = 0; // blocks due while the view was still busy
         long long dropped = 0;     // completions of other sessions
+        long long notWhole = 0;    // blocks not analysed: their excitation was not found whole
+        long long afterGap = 0;    // blocks not analysed: captured after the output ran dry
     };
     const Statistics& Stats() const { return m_stats; }
-    // Output gaps reported by the device since it was opened (0 when closed).
+    // The output ran dry recently: the buffer being handled may hold the gap, having come back
+    // through the loop. True from the buffer at which a new underrun was seen, for as many
+    // buffers as kGapSettleSeconds of capture (at least two), so that a loop delay of up to that
+    // much has brought the gap back and it has passed.
+    bool OutputRanDry() const { return m_nGapHold > 0; }
+    static constexpr double kGapSettleSeconds = 0.5;
+    // Output gaps reported by the device since initRSound (those of the last run once closed).
     long long OutputUnderruns() const;
+    // The delay from the write of an output buffer to the capture of its first frame, as the
+    // instrument measured it on its own signal, in frames; negative when not measured (an engine
+    // that plays no signal of its own, or none found yet).
+    virtual long long LoopDelayFrames() const { return -1; }
 
 protected:
     // What happens to a filled buffer before it is played (steps 3 and 4 of the handler): copies
@@ -173,6 +185,9 @@ private:
     int m_nRequestCode = 0;
     int m_nIntervalTenths = 0;
     int m_nLastResult = 0;
+    long long m_nClosedUnderruns = 0;
+    long long m_nSeenUnderruns = 0;
+    int m_nGapHold = 0;
     bool m_bOpenFailed = false;
     bool m_bBoost = false;
     int m_nProcessPriority = 2;

@@ -3,8 +3,10 @@
 #include "sound/servo/ServoAnaPanel.h"
 #include "sound/servo/ServoExcitation.h"
 
+#include "sound/qt/PanelWidgets.h"
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLineEdit>
 
 CServoAnaDlg::CServoAnaDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
     : CSpecAnaDlg(doc, std::make_unique<CServoAnaPanel>(doc, card), "ｻｰﾎﾞｱﾅﾗｲｻﾞｰ", "ServoAnaDlg",
@@ -16,6 +18,19 @@ CServoAnaDlg::CServoAnaDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
     m_excitation->setCurrentIndex(Servo().Excitation());
     Form()->insertRow(0, m_excitation);
     connect(m_excitation, &QComboBox::activated, this, &CServoAnaDlg::OnExcitation);
+    m_notWhole = Field();
+    m_notWhole->setObjectName(QStringLiteral("notWhole"));
+    m_loopDelay = Field();
+    m_loopDelay->setObjectName(QStringLiteral("loopDelay"));
+    Form()->addRow(QStringLiteral("励振なし(ﾌﾞﾛｯｸ)"), m_notWhole);
+    Form()->addRow(QStringLiteral("ﾙｰﾌﾟ遅延(ms)"), m_loopDelay);
+    RefreshRunFigures();
+}
+
+void CServoAnaDlg::RefreshRunFigures() {
+    CSpecAnaDlg::RefreshRunFigures();
+    m_notWhole->setText(UiText(Servo().NotWholeText()));
+    m_loopDelay->setText(UiText(Servo().LoopDelayText()));
 }
 
 CServoAnaPanel& CServoAnaDlg::Servo() {

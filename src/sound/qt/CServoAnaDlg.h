@@ -4,6 +4,7 @@
 
 class CServoAnaPanel;
 class QComboBox;
+class QLineEdit;
 
 // The servo analyzer's control panel "ｻｰﾎﾞｱﾅﾗｲｻﾞｰ": the spectrum analyzer's panel over
 // CServoAnaPanel, with the excitation combo below the buttons. Choosing an excitation stores it
@@ -16,7 +17,10 @@ public:
 
     CServoAnaPanel& Servo();
     void OnExcitation(int index);
+    void RefreshRunFigures() override;
 
 private:
     QComboBox* m_excitation;
+    QLineEdit* m_notWhole;
+    QLineEdit* m_loopDelay;
 };

@@ -51,6 +51,8 @@ CSpecAnaDlg::CSpecAnaDlg(CKymoDoc& doc, std::unique_ptr<CSpecAnaPanel> panel, co
     m_fixed->setObjectName(QStringLiteral("fixed"));
     m_topLevel = Field();
     m_dynamicRange = Field();
+    m_underruns = Field();
+    m_underruns->setObjectName(QStringLiteral("underruns"));
     m_average = MakePictureButton("Avr_", "average");
     m_save = MakePictureButton("保存", "save");
 
@@ -90,6 +92,8 @@ CSpecAnaDlg::CSpecAnaDlg(CKymoDoc& doc, std::unique_ptr<CSpecAnaPanel> panel, co
         m_dynamicRange->hide();
     }
 
+    form->addRow(QStringLiteral("ｱﾝﾀﾞｰﾗﾝ(回)"), m_underruns);
+
     auto* pictureRow = new QHBoxLayout;
     pictureRow->addWidget(m_average);
     pictureRow->addWidget(m_save);
@@ -110,8 +114,9 @@ CSpecAnaDlg::CSpecAnaDlg(CKymoDoc& doc, std::unique_ptr<CSpecAnaPanel> panel, co
     connect(m_fixed, &QCheckBox::clicked, this, &CSpecAnaDlg::OnFixedPositions);
 
     SoundDuplex& engine = m_panel->Engine();
-    m_delivery = std::make_unique<CQueuedDelivery>(
-        engine.Queue(), this, [this] { m_panel->Engine().DispatchCompletions(); });
+    m_delivery = std::make_unique<CQueuedDelivery>(engine.Queue(), this, [this] {
+        if (m_panel->Engine().DispatchCompletions() > 0) RefreshRunFigures();
+    });
     // The device was lost while running: the engine stopped and reported it.
     engine.SetStoppedListener([this] { Refresh(); });
     Refresh();
@@ -182,4 +187,9 @@ void CSpecAnaDlg::Refresh() {
     m_disp->setEnabled(p.StopEnabled());
     m_average->setIcon(PanelButtonImage(QStringLiteral("Avr_"), m_doc.m_bAveraging != 0));
     m_save->setIcon(PanelButtonImage(QStringLiteral("保存"), p.HasMeasured()));
+    RefreshRunFigures();
+}
+
+void CSpecAnaDlg::RefreshRunFigures() {
+    m_underruns->setText(UiText(m_panel->UnderrunsText()));
 }

@@ -44,6 +44,8 @@ public:
 
     // Shows the panel's texts and button states.
     virtual void Refresh();
+    // Shows the figures of the run that change with every buffer (the output's underruns).
+    virtual void RefreshRunFigures();
 
 protected:
     // The panels of the instruments that share this one's controls (correlation meter, 3D
@@ -73,6 +75,7 @@ private:
     QCheckBox* m_fixed;
     QLineEdit* m_topLevel;
     QLineEdit* m_dynamicRange;
+    QLineEdit* m_underruns;
     QToolButton* m_average;
     QToolButton* m_save;
 };

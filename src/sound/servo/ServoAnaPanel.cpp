@@ -7,6 +7,7 @@
 #include "sound/settings/MeasConditions.h"
 
 #include <algorithm>
+#include <cstdio>
 
 CServoAnaPanel::CServoAnaPanel(CKymoDoc& doc, ISoundCard& card)
     : CServoAnaPanel(doc, std::make_unique<CServoDuplex>(card, doc)) {}
@@ -47,4 +48,17 @@ void CServoAnaPanel::OnExcitation(int excitation) {
     if (!IsRunning()) return;
     Engine().StopRSound();
     OnStart();
+}
+
+std::string CServoAnaPanel::NotWholeText() const {
+    return std::to_string(m_servo.Stats().notWhole);
+}
+
+std::string CServoAnaPanel::LoopDelayText() const {
+    const long long frames = m_servo.LoopDelayFrames();
+    const int rate = m_servo.Format().samplesPerSec;
+    if (frames < 0 || rate <= 0) return "---";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", 1000.0 * static_cast<double>(frames) / rate);
+    return text;
 }

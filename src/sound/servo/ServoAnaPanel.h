@@ -25,6 +25,11 @@ public:
     // Tests fix the random excitations' seed.
     void SetSeed(std::uint32_t seed) { m_seed = seed; }
     CServoDuplex& ServoEngine() { return m_servo; }
+    // Blocks of the current (or last) run left out because their excitation was not found
+    // whole, as a whole number.
+    std::string NotWholeText() const;
+    // The measured loop delay in milliseconds ("%.2f"); "---" before it was measured.
+    std::string LoopDelayText() const;
 
 protected:
     int EngineLength() const override;

@@ -7,6 +7,8 @@
 #include "sound/servo/ServoSync.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -31,6 +33,34 @@ void CServoDuplex::Arm(int excitation, const std::vector<double>& taps, std::uin
     m_nStepFrames = 1 << (d + doc.m_nPow);
     m_nWarmUp = 0;
     m_nLastStart = 0;
+
+    // Where the checks find the excitation's own onset: two periods as they are played.
+    const std::vector<std::int16_t>& x = m_excitation.Period();
+    const int period = PeriodFrames();
+    std::vector<std::uint8_t> played(static_cast<std::size_t>(2 * period) * kFrameBytes);
+    for (int i = 0; i < 2 * period; ++i) {
+        pcmio::Write16(&played[static_cast<std::size_t>(i) * kFrameBytes], x[i % period]);
+        pcmio::Write16(&played[static_cast<std::size_t>(i) * kFrameBytes + 2], x[i % period]);
+    }
+    const auto own = servo::FindOnset(played.data(), 2 * period, m_nStepFrames, m_nQuietSteps);
+    m_nOwnOnset =
+        own && period > 0
+            ? servo::FirstLoudFrame(played.data(), *own, m_nStepFrames, m_nQuietSteps) % period
+            : 0;
+    const auto loud = std::find_if(
+        x.begin(), x.end(), [](std::int16_t v) { return std::abs(v) >= servo::kQuietLimit; });
+    m_nOwnFirstLoud = loud == x.end() ? 0 : static_cast<int>(loud - x.begin());
+    m_nBuffers = 0;
+    m_nFirstLoud = -1;
+    m_lastOnset.reset();
+    m_bWhole = true;
+    m_nFramesWithoutBlock = 0;
+    m_nLoopDelay = -1;
+}
+
+bool CServoDuplex::ChecksOnset() const {
+    const int e = m_excitation.Excitation();
+    return servo::IsTsp(e) || e == servo::kBurst1 || e == servo::kBurst2;
 }
 
 void CServoDuplex::FillBuffers(int /*index*/, std::uint8_t* in, std::uint8_t* out,
@@ -49,18 +79,74 @@ void CServoDuplex::FillBuffers(int /*index*/, std::uint8_t* in, std::uint8_t* ou
                 pcmio::Write16(p + 2, x[i]);
             }
     }
-    m_nLastStart = servo::FindBlockStart(in, 2 * period, m_nStepFrames, m_nQuietSteps, period);
+    m_bWhole = CheckBlock(in, frames);
+    m_bAfterGap = OutputRanDry() && m_excitation.Excitation() != servo::kExternal;
+    ++m_nBuffers;
     CKymoDoc& doc = Doc();
-    if (!doc.m_pWaveData) return;
+    if (!m_bWhole || m_bAfterGap || !doc.m_pWaveData) return;
     const std::size_t bytes = std::min<std::size_t>(static_cast<std::size_t>(period) * kFrameBytes,
                                                     std::max(doc.m_nWavDataSize, 0));
     std::memcpy(doc.m_pWaveData, in + static_cast<std::size_t>(m_nLastStart) * kFrameBytes, bytes);
 }
 
+bool CServoDuplex::CheckBlock(const std::uint8_t* in, int frames) {
+    const int period = PeriodFrames();
+    if (!ChecksOnset()) {
+        m_nLastStart = servo::FindBlockStart(in, 2 * period, m_nStepFrames, m_nQuietSteps, period);
+        return true;
+    }
+    if (m_nFirstLoud < 0) {
+        for (int f = 0; f < frames; ++f) {
+            if (std::abs(pcmio::Read16(in + static_cast<std::size_t>(f) * kFrameBytes)) >=
+                servo::kQuietLimit) {
+                m_nFirstLoud = m_nBuffers * frames + f;
+                break;
+            }
+        }
+    }
+    const std::optional<int> onset = servo::FindOnset(in, 2 * period, m_nStepFrames, m_nQuietSteps);
+    if (!onset) {
+        m_lastOnset.reset();
+        return false;
+    }
+    m_nLastStart = servo::BlockStartOf(*onset, m_nStepFrames, m_nQuietSteps, period);
+    const int at = servo::FirstLoudFrame(in, *onset, m_nStepFrames, m_nQuietSteps) % period;
+    const auto wrap = [period](int v) {
+        v %= period;
+        if (v < 0) v += period;
+        return v;
+    };
+    const bool same = m_lastOnset && std::min(wrap(at - *m_lastOnset), wrap(*m_lastOnset - at)) <=
+                                         kOnsetToleranceSteps * m_nStepFrames;
+    m_lastOnset = at;
+    if (!same) return false;
+    // The delay is known to the frame within a period; the first loud frame tells which period.
+    const long long inPeriod = wrap(at - m_nOwnOnset);
+    const long long estimate = m_nFirstLoud - frames - m_nOwnFirstLoud;
+    const long long periods = std::llround(static_cast<double>(estimate - inPeriod) / period);
+    m_nLoopDelay = inPeriod + std::max(0LL, periods) * period;
+    return true;
+}
+
 void CServoDuplex::HandOver() {
-    if (m_nWarmUp < kWarmUpBuffers) {
-        ++m_nWarmUp;
+    const bool warming = m_nWarmUp < kWarmUpBuffers;
+    if (warming) ++m_nWarmUp;
+    if (m_bWhole && !m_bAfterGap) {
+        m_nFramesWithoutBlock = 0;
+        if (m_nLoopDelay >= 0)
+            Doc().m_fLoopDelayMs =
+                static_cast<float>(1000.0 * m_nLoopDelay / std::max(1, Format().samplesPerSec));
+        if (!warming) SoundDuplex::HandOver();
         return;
     }
-    SoundDuplex::HandOver();
+    if (!warming) ++(m_bAfterGap ? m_stats.afterGap : m_stats.notWhole);
+    m_nFramesWithoutBlock += BufferBytes() / kFrameBytes;
+    if (m_nFramesWithoutBlock >= kNoExcitationSeconds * Format().samplesPerSec)
+        StopWithoutExcitation();
+}
+
+void CServoDuplex::StopWithoutExcitation() {
+    StopRSound();
+    Doc().Ui().ShowMessage(servomsg::kNoExcitation, MessageIcon::Error);
+    NotifyStopped();
 }

@@ -4,6 +4,7 @@
 #include "sound/servo/ServoExcitation.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The servo analyzer's engine (block-sized, request code 5): 16-bit stereo buffers of 2^(s+1)
@@ -12,11 +13,24 @@
 // start of the excitation, and one period from there goes to the document's capture area. The
 // first three buffers after the start are never analysed (the loop is still filling).
 //
-// The loop delay is whatever the search finds in every buffer: nothing about the card's
-// latency is assumed.
+// With the TSP and the bursts a block is analysed only when its excitation is whole: its onset
+// was found, at the same place of the period (within kOnsetToleranceSteps steps) as in the
+// buffer before. A buffer without an onset (the loop delivered no excitation yet) or with one
+// that moved (the excitation began inside it, or the output ran dry and the loop shifted) is
+// counted in Stats().notWhole and neither averaged nor shown, and the next whole block is handed
+// over in its place. Blocks captured while a gap of the output may be coming back through the
+// loop (OutputRanDry) are left out the same way and counted in Stats().afterGap. When no whole
+// block came for kNoExcitationSeconds of capture, the engine stops itself, shows
+// servomsg::kNoExcitation and calls the stop listener.
+//
+// The loop delay is measured, never assumed: the first loud ch1 frame after the start, against
+// the excitation's own first loud frame, gives its first estimate; each whole block gives it to
+// the frame (the onset's place in the period), the estimate chooses the period.
 class CServoDuplex : public SoundDuplex {
 public:
     static constexpr int kWarmUpBuffers = 3;
+    static constexpr int kOnsetToleranceSteps = 4;
+    static constexpr double kNoExcitationSeconds = 5.0;
 
     CServoDuplex(ISoundCard& card, CKymoDoc& doc);
 
@@ -30,15 +44,35 @@ public:
     // Frame of the last buffer at which its block was taken.
     int LastBlockStart() const { return m_nLastStart; }
     const CServoExcitation& Excitation() const { return m_excitation; }
+    // Frames from the write of an output buffer to the capture of its first frame, measured on
+    // the last whole block; -1 before the first (and for the continuous random and the external
+    // source, whose onset means nothing).
+    long long LoopDelayFrames() const override { return m_nLoopDelay; }
+    // The excitation has an onset that each block is checked for (TSP and bursts).
+    bool ChecksOnset() const;
 
 protected:
     void FillBuffers(int index, std::uint8_t* in, std::uint8_t* out, std::uint32_t len) override;
     void HandOver() override;
 
 private:
+    // Whether the block of this buffer is whole; follows the loop delay.
+    bool CheckBlock(const std::uint8_t* in, int frames);
+    void StopWithoutExcitation();
+
     CServoExcitation m_excitation;
     int m_nQuietSteps = 0;
     int m_nStepFrames = 1;
     int m_nWarmUp = 0;
     int m_nLastStart = 0;
+    // Onset checks and the loop delay.
+    int m_nOwnOnset = 0;     // onset of the excitation itself, frame of the period
+    int m_nOwnFirstLoud = 0; // first loud frame of the period
+    long long m_nBuffers = 0;
+    long long m_nFirstLoud = -1; // frame of the capture where ch1 was first loud
+    std::optional<int> m_lastOnset;
+    bool m_bWhole = true;
+    bool m_bAfterGap = false;
+    long long m_nFramesWithoutBlock = 0;
+    long long m_nLoopDelay = -1;
 };

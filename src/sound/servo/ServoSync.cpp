@@ -10,24 +10,38 @@ namespace {
 constexpr int kFrameBytes = 4; // 16-bit stereo
 } // namespace
 
-int servo::FindBlockStart(const std::uint8_t* frames, int searchFrames, int stepFrames,
-                          int quietSteps, int periodFrames) {
-    if (stepFrames <= 0) return 0;
+std::optional<int> servo::FindOnset(const std::uint8_t* frames, int searchFrames, int stepFrames,
+                                    int quietSteps) {
+    if (stepFrames <= 0) return std::nullopt;
     int quiet = 0;
-    int onset = 0;
     for (int f = 0; f < searchFrames; f += stepFrames) {
         const int x = pcmio::Read16(frames + static_cast<std::size_t>(f) * kFrameBytes);
         if (std::abs(x) < kQuietLimit) {
             ++quiet;
             continue;
         }
-        if (quiet > quietSteps) {
-            onset = f;
-            break;
-        }
+        if (quiet > quietSteps) return f;
         quiet = 0;
     }
+    return std::nullopt;
+}
+
+int servo::BlockStartOf(int onset, int stepFrames, int quietSteps, int periodFrames) {
     return std::clamp(onset - quietSteps * stepFrames, 0, periodFrames);
+}
+
+int servo::FindBlockStart(const std::uint8_t* frames, int searchFrames, int stepFrames,
+                          int quietSteps, int periodFrames) {
+    const std::optional<int> onset = FindOnset(frames, searchFrames, stepFrames, quietSteps);
+    return BlockStartOf(onset.value_or(0), stepFrames, quietSteps, periodFrames);
+}
+
+int servo::FirstLoudFrame(const std::uint8_t* frames, int onset, int stepFrames, int quietSteps) {
+    for (int f = std::max(0, onset - quietSteps * stepFrames); f < onset; ++f)
+        if (std::abs(pcmio::Read16(frames + static_cast<std::size_t>(f) * kFrameBytes)) >=
+            kQuietLimit)
+            return f;
+    return onset;
 }
 
 int servo::QuietSteps(int excitation, int pow, int downExp, int taps) {

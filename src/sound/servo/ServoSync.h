@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // Where the excitation starts in a recorded buffer of the servo analyzer (16-bit stereo): ch1
 // is walked from the start at steps of q frames over the first `searchFrames` frames, counting
@@ -13,6 +14,15 @@ constexpr int kQuietLimit = 3000;
 
 int FindBlockStart(const std::uint8_t* frames, int searchFrames, int stepFrames, int quietSteps,
                    int periodFrames);
+
+// The onset of that walk (the frame of the loud sample), nothing when none was found.
+std::optional<int> FindOnset(const std::uint8_t* frames, int searchFrames, int stepFrames,
+                             int quietSteps);
+// The block start for an onset: Q steps before it, limited to 0 .. `periodFrames`.
+int BlockStartOf(int onset, int stepFrames, int quietSteps, int periodFrames);
+// The onset to the frame: the first loud ch1 sample of the Q steps that end at `onset` (the walk
+// found them quiet only where it probed), whichever step the walk's grid put the onset at.
+int FirstLoudFrame(const std::uint8_t* frames, int onset, int stepFrames, int quietSteps);
 
 // Q in steps for an excitation: the extra frames of the down-sampling, (2^d - 1) L, in steps of
 // q = 2^(d+p) frames, plus 31 (TSP ①), 16 (TSP ②) or 32 (bursts); 0 for the continuous random

@@ -47,6 +47,7 @@ bool CSpecAnaPanel::OnStart() {
         return false;
     }
     m_doc.m_nRealUpdates = 0;
+    m_doc.m_fLoopDelayMs = -1.0f;
     m_doc.ClearAccumulators();
     const int rate = meas::RateOfIndex(m_doc.m_nMeasRate);
     const int bits = m_doc.m_nMeasBits == meas::kBits8 ? 8 : 16;
@@ -150,4 +151,8 @@ std::string CSpecAnaPanel::TopLevelText() const {
 
 std::string CSpecAnaPanel::DynamicRangeText() const {
     return std::to_string(m_doc.m_nDynamicRangeStep * 10);
+}
+
+std::string CSpecAnaPanel::UnderrunsText() const {
+    return std::to_string(m_engine->OutputUnderruns());
 }

@@ -48,6 +48,8 @@ public:
     std::string PositionText(int channel) const;
     std::string TopLevelText() const;
     std::string DynamicRangeText() const;
+    // The output's underruns of the current (or last) run: the count as a whole number.
+    std::string UnderrunsText() const;
 
     // ---- State ----
     bool IsRunning() const { return m_engine->IsRunning(); }

@@ -7,6 +7,7 @@
 #include "sound/devices/VirtualSoundCard.h"
 #include "sound/servo/ServoAnaPanel.h"
 #include "sound/servo/ServoExcitation.h"
+#include "sound/servo/ServoMessages.h"
 #include "sound/settings/MeasConditions.h"
 #include "support/WavBuilder.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -313,6 +315,99 @@ TEST(LiveServo, EqualsTheFileAnalysisOfTheBlock) {
         ASSERT_NEAR(rig.doc.m_fRe[k], file.m_fRe[k], 1e-4 * scale) << k;
         ASSERT_NEAR(rig.doc.m_fIm[k], file.m_fIm[k], 1e-4 * scale) << k;
     }
+}
+
+// A loop that delivers nothing for its first frames (a sound server that has not started
+// passing sound yet): the silent block, and the one in which the excitation begins part-way, are
+// left out and counted; the average holds whole blocks only and equals the device's response.
+struct WithheldCase {
+    int excitation;
+    long long mute;
+};
+
+class ServoWithheld : public ::testing::TestWithParam<WithheldCase> {};
+
+TEST_P(ServoWithheld, OnlyWholeBlocksAreAveraged) {
+    const WithheldCase& c = GetParam();
+    ServoRig rig("mute=" + std::to_string(c.mute) + ";in1=out1;in2=out1;dut2=gain:0.5", wnd::None,
+                 c.excitation);
+    rig.panel->OnAverage();
+    ASSERT_TRUE(rig.panel->OnStart());
+    ASSERT_TRUE(rig.Run(3));
+    EXPECT_EQ(rig.doc.m_nRealUpdates, 3);
+    const auto& stats = rig.panel->Engine().Stats();
+    // 4096 frames a buffer, three of them warming up: the rest of the silence is left out, the
+    // buffer in which the sound begins, and the next one when the onset found in that one was
+    // where the sound began rather than where the excitation does.
+    const long long silent = (c.mute - 3 * 4096) / 4096;
+    EXPECT_GE(stats.notWhole, silent + 1);
+    EXPECT_LE(stats.notWhole, silent + 2);
+    EXPECT_EQ(rig.panel->NotWholeText(), std::to_string(stats.notWhole));
+    ExpectResponse(
+        rig, [](int) { return cd(0.5); }, 20.0, 23000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, ServoWithheld,
+                         ::testing::Values(WithheldCase{servo::kTsp1, 20000},
+                                           WithheldCase{servo::kTsp2, 29001},
+                                           WithheldCase{servo::kBurst1, 21111},
+                                           WithheldCase{servo::kBurst2, 19500}),
+                         [](const auto& info) {
+                             return "Excitation" + std::to_string(info.param.excitation) + "Mute" +
+                                    std::to_string(info.param.mute);
+                         });
+
+// No excitation comes back at all: nothing is analysed, and after five seconds of capture the
+// run stops with its message and tells the stop listener.
+TEST(LiveServo, NoExcitationStopsTheRun) {
+    ServoRig rig("in1=0;in2=0", wnd::None, servo::kTsp1);
+    bool stopped = false;
+    rig.panel->Engine().SetStoppedListener([&] { stopped = true; });
+    ASSERT_TRUE(rig.panel->OnStart());
+    EXPECT_FALSE(rig.Run(1));
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(rig.panel->IsRunning());
+    EXPECT_EQ(rig.redraws, 0);
+    EXPECT_EQ(rig.doc.m_nRealUpdates, 0);
+    const long long buffers = rig.panel->Engine().Stats().buffers;
+    EXPECT_EQ(buffers, (5 * kRate + 4095) / 4096);
+    EXPECT_EQ(rig.panel->Engine().Stats().notWhole, buffers - 3);
+    ASSERT_FALSE(rig.ui.MessageTexts().empty());
+    EXPECT_EQ(rig.ui.MessageTexts().back(), servomsg::kNoExcitation);
+}
+
+// The loop delay is measured to the frame (the virtual card plays a buffer from its write on,
+// and its loop adds `latency` frames), shown in milliseconds and kept by the document for the
+// saved result.
+TEST(LiveServo, LoopDelayIsMeasuredToTheFrame) {
+    for (int excitation : {servo::kTsp1, servo::kTsp2, servo::kBurst2})
+        for (int latency : {1999, 777, 5003, 0}) {
+            ServoRig rig("latency=" + std::to_string(latency) + ";in1=out1;in2=out1", wnd::None,
+                         excitation);
+            EXPECT_EQ(rig.panel->LoopDelayText(), "---");
+            ASSERT_TRUE(rig.panel->OnStart());
+            ASSERT_TRUE(rig.Run(2));
+            EXPECT_EQ(rig.panel->Engine().LoopDelayFrames(), latency) << excitation;
+            EXPECT_FLOAT_EQ(rig.doc.m_fLoopDelayMs, latency / 48.0f);
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", latency / 48.0);
+            EXPECT_EQ(rig.panel->LoopDelayText(), text);
+        }
+}
+
+// An output that runs dry: the blocks captured while the gap comes back through the loop are
+// left out and counted, the underruns are shown, and the average holds whole blocks only.
+TEST(LiveServo, BlocksAfterAnOutputGapAreLeftOut) {
+    ServoRig rig("drop=12;in1=out1;in2=out1;dut2=gain:0.5", wnd::None, servo::kTsp1);
+    rig.panel->OnAverage();
+    ASSERT_TRUE(rig.panel->OnStart());
+    ASSERT_TRUE(rig.Run(20));
+    const SoundDuplex& engine = rig.panel->Engine();
+    EXPECT_GE(engine.OutputUnderruns(), 2);
+    EXPECT_GE(engine.Stats().afterGap, 2 * 2);
+    EXPECT_EQ(rig.panel->UnderrunsText(), std::to_string(engine.OutputUnderruns()));
+    ExpectResponse(
+        rig, [](int) { return cd(0.5); }, 20.0, 23000);
 }
 
 // The set-up's width rules and the panel's texts.
