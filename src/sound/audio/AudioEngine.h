@@ -16,6 +16,9 @@ public:
     }
     void SetFill(Fill fill) { m_fill = std::move(fill); }
     void SetHandOver(std::function<void()> handOver) { m_handOver = std::move(handOver); }
+    // The panel left a block out: its test signal was not whole, or it came after a gap.
+    void CountNotWhole() { ++m_stats.notWhole; }
+    void CountAfterGap() { ++m_stats.afterGap; }
 
 protected:
     void FillBuffers(int index, std::uint8_t* in, std::uint8_t* out, std::uint32_t len) override {

@@ -27,6 +27,8 @@ namespace {
 constexpr int kN = audio::kSinePoints;
 constexpr int kT = audio::kTspPoints;
 constexpr int kAnalysedPerItem = 8;
+// Bytes by which a TSP onset may move between buffers and still be the same (one probe).
+constexpr std::size_t kTspOnsetTolerance = 512;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kRate44100Index = 3;
 constexpr double kLoudDb = 60.0;
@@ -499,7 +501,16 @@ void CAudioMeasPanel::Fill(int index, std::uint8_t* in, std::uint8_t* out, std::
     ++m_nSettle;
     const int settling = m_nMode == Manual ? 9 : 8;
     m_doc.m_nPoints = TspStep(m_nStep) ? kT : kN;
+    const bool whole = HoldsTestSignal(in, len);
     if (m_nSettle < settling) return;
+    if (m_nMode == Direct && m_engine->OutputRanDry()) {
+        m_engine->CountAfterGap();
+        return;
+    }
+    if (!whole) {
+        m_engine->CountNotWhole();
+        return;
+    }
     if (++m_nBlockCounter <= m_nBlockInterval) return;
     m_nBlockCounter = 0;
     const int step = m_nStep;
@@ -509,6 +520,33 @@ void CAudioMeasPanel::Fill(int index, std::uint8_t* in, std::uint8_t* out, std::
     // where the tail of the previous section arrives with the card's delay.
     if (m_nStep == step) ++m_nAnalysed;
     m_bHandOver = true;
+}
+
+long long CAudioMeasPanel::NotWholeBlocks() const {
+    return m_engine->Stats().notWhole + m_engine->Stats().afterGap;
+}
+
+// Direct mode: a TSP step's block holds the TSP whole when its onset was found at the same
+// place as in the buffer before (the buffer holds two periods, so the place repeats); a block
+// without an onset, or whose onset moved (the TSP began inside it), is measured again. A block
+// captured while a gap of the output may be coming back through the loop is left out by Fill.
+// Called for every buffer of a step, settling ones too, to follow the onset.
+bool CAudioMeasPanel::HoldsTestSignal(const std::uint8_t* in, std::uint32_t len) {
+    if (m_nMode != Direct || !TspStep(m_nStep)) {
+        m_tspOnset.reset();
+        return true;
+    }
+    bool found = false;
+    const std::size_t start =
+        audio::TspOnsetStart(in, len, m_nStep == 8 ? 1 : 0, m_nWidthCode, &found);
+    const std::size_t period = std::max<std::size_t>(len / 2, 1);
+    bool same = false;
+    if (found && m_tspOnset) {
+        const std::size_t d = (start + period - *m_tspOnset % period) % period;
+        same = std::min(d, period - d) <= kTspOnsetTolerance;
+    }
+    m_tspOnset = found ? std::optional<std::size_t>(start % period) : std::nullopt;
+    return same;
 }
 
 void CAudioMeasPanel::AnalyseBlock(int index, const std::uint8_t* in, std::uint32_t len) {

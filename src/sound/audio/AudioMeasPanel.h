@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ public:
     bool Calibrated() const { return m_bLevelTaken; }
     // Item results computed since ON (manual mode: rounds of the item).
     int Rounds() const { return m_nRounds; }
+    // Blocks of this run that did not hold their step's test signal whole (no TSP onset, or
+    // captured after the output ran dry) and were measured again.
+    long long NotWholeBlocks() const;
     int Step() const { return m_nStep; }
     int Mode() const { return m_nMode; }
     int Rate() const { return m_nRate; }
@@ -135,6 +139,7 @@ private:
     void HandOver();
     void WriteSignal(std::uint8_t* out, std::uint32_t len);
     void AnalyseBlock(int index, const std::uint8_t* in, std::uint32_t len);
+    bool HoldsTestSignal(const std::uint8_t* in, std::uint32_t len);
     void StepResult();
     void ComputeItem(int step, std::vector<float>& l, std::vector<float>& r, bool fromStore);
     void Recompute();
@@ -178,6 +183,7 @@ private:
     bool m_bHandOver = false;
     bool m_bLevelTaken = false;
     int m_nRounds = 0;
+    std::optional<std::size_t> m_tspOnset; // place of the last TSP onset in its period, bytes
     int m_nDetailFault = -1;
     int m_nOtherTopLevelStep = 1; // the top level not in use (10 dB for the results at first)
     bool m_bResultTopLevel = false;

@@ -11,7 +11,8 @@ constexpr int kQuietProbes = 16;
 } // namespace
 
 std::size_t audio::TspOnsetStart(const std::uint8_t* buffer, std::size_t len, int channel,
-                                 int widthCode) {
+                                 int widthCode, bool* found) {
+    if (found) *found = false;
     const bool wide = widthCode != 1;
     const std::size_t sample = wide ? 4 : 2;
     const std::size_t first = static_cast<std::size_t>(channel) * sample + (wide ? 2 : 0);
@@ -24,6 +25,7 @@ std::size_t audio::TspOnsetStart(const std::uint8_t* buffer, std::size_t len, in
             continue;
         }
         if (quiet > kQuietProbes) {
+            if (found) *found = true;
             const long long start = static_cast<long long>(pos - first) -
                                     static_cast<long long>(kQuietProbes * kProbeStep);
             const auto limited = static_cast<std::size_t>(std::clamp<long long>(start, 0, len / 2));

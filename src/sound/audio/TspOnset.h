@@ -11,6 +11,8 @@ namespace audio {
 // every 512 bytes; a probe of at least 3000 in magnitude that follows more than 16 quiet probes
 // is the onset, a loud probe after fewer restarts the count. The start lies 16 probes before
 // the onset (on the frame of the first probe), limited to 0 .. len / 2; 0 when there is no onset.
-std::size_t TspOnsetStart(const std::uint8_t* buffer, std::size_t len, int channel, int widthCode);
+// `found`, when given, tells whether there was one.
+std::size_t TspOnsetStart(const std::uint8_t* buffer, std::size_t len, int channel, int widthCode,
+                          bool* found = nullptr);
 
 } // namespace audio

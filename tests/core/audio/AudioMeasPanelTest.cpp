@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -319,4 +321,26 @@ TEST(AudioMeasModes, LabelsWidthButtonAndTopLevels) {
     p.OnStop();
     ASSERT_TRUE(p.ShowGraph(CAudioResults::Thd));
     EXPECT_EQ(b.doc.m_nTopLevel, 20);
+}
+
+// A loop that delivers nothing for its first 20.3 buffers, into the frequency response's own
+// blocks: the silent ones and the one in which the sound begins part-way through a TSP are
+// measured again, and the results equal those of a loop that delivered from the start.
+TEST(AudioMeasDirect, BlocksWithoutTheWholeTspAreMeasuredAgain) {
+    std::array<float, 4> clean{};
+    for (long long mute : {0LL, 20LL * kN + kN / 4 + 777}) {
+        Bench b("mute=" + std::to_string(mute) + ";dut2=biquad:lpf:5000");
+        ASSERT_EQ(BeginAudioMeasurement(b.doc, b.card.get()), 1);
+        CAudioMeasPanel p(b.doc, *b.card);
+        RunItems(b, p, {CAudioResults::FreqResponse}, 48000, 1);
+        const auto& r = p.Results().m_fResult;
+        if (mute == 0) {
+            EXPECT_EQ(p.NotWholeBlocks(), 0);
+            std::copy(r.begin(), r.begin() + 4, clean.begin());
+            EXPECT_LT(r[3], -10.0f) << "the low-pass shows at 19 kHz";
+            continue;
+        }
+        EXPECT_GE(p.NotWholeBlocks(), 5);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[i], clean[i], 0.005) << i;
+    }
 }
