@@ -68,6 +68,17 @@ TEST_F(ServoScopeDlgs, ServoAnalyzerMeasuresTheDeviceAndKeepsTheResult) {
         SaveGrabToGallery(frame.get(), "servo-live.png");
         SaveGrabToGallery(dlg, "servo-panel.png");
         EXPECT_EQ(MisplacedControls(dlg), QStringList());
+        // The run's figures follow every buffer: the loop delay measured on the TSP, the blocks
+        // left out, the output's underruns.
+        auto* delay = dlg->findChild<QLineEdit*>(QStringLiteral("loopDelay"));
+        auto* notWhole = dlg->findChild<QLineEdit*>(QStringLiteral("notWhole"));
+        auto* underruns = dlg->findChild<QLineEdit*>(QStringLiteral("underruns"));
+        ASSERT_TRUE(delay && notWhole && underruns);
+        EXPECT_NE(delay->text(), QStringLiteral("---"));
+        EXPECT_EQ(delay->text(), QString::fromStdString(dlg->Servo().LoopDelayText()));
+        EXPECT_EQ(notWhole->text(), QString::number(dlg->Servo().Engine().Stats().notWhole));
+        // (the device may count a gap after the last buffer was shown)
+        EXPECT_LE(underruns->text().toLongLong(), dlg->Servo().Engine().OutputUnderruns());
 
         // A new excitation while running: stopped and started again with it.
         dlg->OnExcitation(servo::kBurst2);
