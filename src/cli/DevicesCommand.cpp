@@ -7,15 +7,16 @@
 
 namespace {
 
-// A device's fields, tab-separated: INDEX NAME HOST-API IN OUT RATE.
-std::string DeviceLine(const SoundDeviceInfo& d) {
+// A device's fields, tab-separated: INDEX NAME HOST-API IN OUT RATE DEVICE (what --device takes).
+std::string DeviceLine(const SoundDeviceInfo& d, const std::vector<SoundDeviceInfo>& devices) {
     auto field = [](std::string text) {
         std::replace(text.begin(), text.end(), '\t', ' ');
         return text;
     };
     std::ostringstream line;
     line << d.index << '\t' << field(d.name) << '\t' << field(d.hostApi) << '\t'
-         << d.maxInputChannels << '\t' << d.maxOutputChannels << '\t' << d.defaultSampleRate;
+         << d.maxInputChannels << '\t' << d.maxOutputChannels << '\t' << d.defaultSampleRate << '\t'
+         << field(SoundDeviceKey(d, devices));
     return line.str();
 }
 
@@ -23,14 +24,16 @@ std::string DeviceLine(const SoundDeviceInfo& d) {
 
 SONALYX_CLI_COMMAND("devices",
                     "devices              list the sound devices: 'virtual' (the virtual card), "
-                    "then one line INDEX<tab>NAME<tab>HOST-API<tab>IN<tab>OUT<tab>RATE per "
-                    "PortAudio device",
+                    "then one line INDEX<tab>NAME<tab>HOST-API<tab>IN<tab>OUT<tab>RATE<tab>DEVICE "
+                    "per PortAudio device (DEVICE: what --device takes, NAME, API:NAME or "
+                    "INDEX)",
                     args, ctx) {
     if (!args.Positional().empty()) {
         ctx.err << "usage: sonalyx-cli devices\n";
         return 2;
     }
     ctx.out << "virtual\n";
-    for (const auto& d : ListSoundDevices()) ctx.out << DeviceLine(d) << "\n";
+    const std::vector<SoundDeviceInfo> devices = ListSoundDevices();
+    for (const auto& d : devices) ctx.out << DeviceLine(d, devices) << "\n";
     return 0;
 }

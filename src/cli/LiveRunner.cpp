@@ -6,8 +6,10 @@
 #include "sound/engine/SoundDuplex.h"
 #include "sound/engine/SoundReports.h"
 #include "sound/portaudio/PortAudioCardMaker.h"
+#include "sound/portaudio/SoundDevices.h"
 #include "view/DocumentView.h"
 
+#include <cmath>
 #include <cstdio>
 
 bool CLiveRunner::OpenCardFor(const CliArgs& args, CKymoDoc& doc) {
@@ -27,6 +29,8 @@ bool CLiveRunner::OpenCard(const CliArgs& args) {
     if (choice.device.empty()) choice = EffectiveSoundDevice(choice);
     if (args.Has("dut") && choice.device.empty()) choice.device = "virtual";
     m_bRealTime = args.Has("realtime");
+    m_bHardware = !choice.IsVirtual();
+    m_device = choice.device;
     m_bStats = args.Has("stats");
     InstallPortAudioCards();
     std::string error;
@@ -77,6 +81,14 @@ bool CLiveRunner::WriteRecording() {
 int CLiveRunner::Drive(SoundDuplex& engine, const std::function<bool()>& done,
                        std::chrono::milliseconds silence) {
     m_started = std::chrono::steady_clock::now();
+    if (m_bHardware && !m_bRateSaid && engine.IsOpen()) {
+        m_bRateSaid = true;
+        const int rate = engine.Format().samplesPerSec;
+        const double preferred = DefaultSampleRateOf(m_device);
+        if (preferred > 0.0 && std::lround(preferred) != rate)
+            m_ctx.err << "opened at " << rate << " Hz (the device's default rate is "
+                      << std::lround(preferred) << " Hz)\n";
+    }
     while (!done()) {
         if (!engine.IsRunning()) return 1;
         if (!engine.RunOnce(silence)) {

@@ -42,7 +42,8 @@ public:
     CWavRecorder& Recorder() { return m_recorder; }
 
     // Drives `engine` until `done()`. 0 when done; 1 when the engine stopped (a lost device) or
-    // the card gave nothing for `silence` (reported).
+    // the card gave nothing for `silence` (reported). The first drive of a hardware card whose
+    // default rate differs from the rate opened says on the error stream the rate it opened.
     int Drive(SoundDuplex& engine, const std::function<bool()>& done,
               std::chrono::milliseconds silence = std::chrono::seconds(10));
 
@@ -55,6 +56,9 @@ private:
     CliContext& m_ctx;
     bool m_bRealTime = false;
     bool m_bStats = false;
+    bool m_bHardware = false;
+    bool m_bRateSaid = false;
+    std::string m_device;
     std::chrono::steady_clock::time_point m_started;
     std::unique_ptr<ISoundCard> m_card;
     long long m_redraws = 0;
@@ -64,4 +68,4 @@ private:
 
 // The usage text of the device options.
 inline constexpr const char* kLiveDeviceUsage =
-    "[--device virtual|INDEX|NAME] [--dut TEXT] [--realtime] [--stats]";
+    "[--device virtual|INDEX|NAME|API:NAME] [--dut TEXT] [--realtime] [--stats]";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -36,7 +37,7 @@ TEST(CliDevices, ListsTheSoundServerWithItsFields) {
     bool pulse = false;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const auto fields = Split(lines[i], '\t');
-        ASSERT_EQ(fields.size(), 6u) << lines[i];
+        ASSERT_EQ(fields.size(), 7u) << lines[i];
         EXPECT_EQ(fields[0], std::to_string(i - 1)) << lines[i];
         if (fields[1] != "pulse") continue;
         pulse = true;
@@ -44,6 +45,34 @@ TEST(CliDevices, ListsTheSoundServerWithItsFields) {
         EXPECT_GE(std::stoi(fields[3]), 2);
         EXPECT_GE(std::stoi(fields[4]), 2);
         EXPECT_GT(std::stod(fields[5]), 0.0);
+        EXPECT_EQ(fields[6], "pulse");
     }
     EXPECT_TRUE(pulse) << out.str();
+}
+
+// A run names its device as "API:NAME" and, at a rate other than the device's default, says the
+// rate it opened.
+TEST(CliDevices, RunAtAnotherRateSaysTheRateItOpened) {
+    PulseServer server;
+    ASSERT_TRUE(server.Ok()) << server.Error();
+    TempDir dir;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli({"devices"}, out, err), 0);
+    double preferred = 0.0;
+    for (const auto& line : Split(out.str(), '\n')) {
+        const auto fields = Split(line, '\t');
+        if (fields.size() == 7 && fields[1] == "pulse") preferred = std::stod(fields[5]);
+    }
+    ASSERT_GT(preferred, 0.0) << out.str();
+    const std::string other = preferred == 48000.0 ? "44100" : "48000";
+    std::ostringstream out2, err2;
+    ASSERT_EQ(RunCli({"live", "spectrum", "--device", "alsa:pulse", "--rate", other, "--updates",
+                      "2", "-o", dir.Path("s.csv")},
+                     out2, err2),
+              0)
+        << err2.str();
+    EXPECT_NE(err2.str().find("opened at " + other + " Hz (the device's default rate is " +
+                              std::to_string(std::lround(preferred)) + " Hz)\n"),
+              std::string::npos)
+        << err2.str();
 }

@@ -16,10 +16,11 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = WaveCompletion::Kind;
 
-SoundDeviceInfo Device(int index, const std::string& name) {
+SoundDeviceInfo Device(int index, const std::string& name, const std::string& hostApi = "ALSA") {
     SoundDeviceInfo d;
     d.index = index;
     d.name = name;
+    d.hostApi = hostApi;
     return d;
 }
 
@@ -54,6 +55,66 @@ TEST(SoundDevices, FindsByIndexOrUniqueName) {
             ASSERT_TRUE(found) << c.text << ": " << error;
             EXPECT_EQ(found->index, c.index) << c.text;
         }
+    }
+}
+
+// "API:NAME": a device of one host API, by its name or by ALSA's "(hw:C,D)" at the end of it; the
+// keys a picker stores find their device again.
+TEST(SoundDevices, FindsByHostApiAndName) {
+    const std::string jackApi = "JACK Audio Connection Kit";
+    const std::vector<SoundDeviceInfo> devices = {
+        Device(0, "HDA Intel PCH: ALC892 Analog (hw:0,0)"),
+        Device(1, "USB Audio: - (hw:1,0)"),
+        Device(2, "jack"),
+        Device(3, "pulse"),
+        Device(4, "system", jackApi),
+        Device(5, "loopback", jackApi),
+        Device(6, "dup"),
+        Device(7, "dup", jackApi),
+        Device(8, "dsp", "OSS")};
+    struct Case {
+        const char* text;
+        int index; // -1: not found
+        const char* message;
+    };
+    const Case cases[] = {
+        {"jack:system", 4, ""},
+        {"jack:loopback", 5, ""},
+        {"jack", 2, ""},
+        {"pulse", 3, ""},
+        {"alsa:pulse", 3, ""},
+        {"alsa:hw:1,0", 1, ""},
+        {"alsa:hw:0,0", 0, ""},
+        {"HDA Intel PCH: ALC892 Analog (hw:0,0)", 0, ""},
+        {"oss:dsp", 8, ""},
+        {"alsa:dup", 6, ""},
+        {"jack:dup", 7, ""},
+        {"dup", -1, "several sound devices are named \"dup\""},
+        {"alsa:hw:2,0", -1, "no alsa sound device named \"hw:2,0\""},
+        {"jack:pulse", -1, "no jack sound device named \"pulse\""},
+        {"coreaudio:x", -1, "no sound device named \"coreaudio:x\""},
+        {"alsa:hw:0", -1, "no alsa sound device named \"hw:0\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto found = FindSoundDevice(devices, c.text, &error);
+        if (c.index < 0) {
+            EXPECT_FALSE(found) << c.text;
+            EXPECT_NE(error.find(c.message), std::string::npos) << c.text << ": " << error;
+        } else {
+            ASSERT_TRUE(found) << c.text << ": " << error;
+            EXPECT_EQ(found->index, c.index) << c.text;
+        }
+    }
+    EXPECT_EQ(HostApiAlias(jackApi), "jack");
+    EXPECT_EQ(HostApiAlias("ALSA"), "alsa");
+    EXPECT_EQ(SoundDeviceKey(devices[4], devices), "system");
+    EXPECT_EQ(SoundDeviceKey(devices[6], devices), "alsa:dup");
+    EXPECT_EQ(SoundDeviceKey(devices[7], devices), "jack:dup");
+    for (const auto& d : devices) {
+        const auto again = FindSoundDevice(devices, SoundDeviceKey(d, devices));
+        ASSERT_TRUE(again) << d.name;
+        EXPECT_EQ(again->index, d.index);
     }
 }
 

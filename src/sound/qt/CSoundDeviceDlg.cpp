@@ -14,12 +14,9 @@ namespace {
 
 constexpr const char* kVirtual = "virtual";
 
-// What is stored for a hardware device: its name when no other device has it, else its index.
+// What is stored for a hardware device: its name, "API:NAME" or its index, whichever finds it.
 std::string DeviceKey(const SoundDeviceInfo& d, const std::vector<SoundDeviceInfo>& devices) {
-    int same = 0;
-    for (const auto& other : devices)
-        if (other.name == d.name) ++same;
-    return same == 1 ? d.name : std::to_string(d.index);
+    return SoundDeviceKey(d, devices);
 }
 
 QString DeviceLabel(const SoundDeviceInfo& d) {
