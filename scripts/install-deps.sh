@@ -9,6 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgl-dev
     portaudio19-dev libasound2-dev
     pulseaudio pulseaudio-utils libasound2-plugins
+    jackd2 libjack-jackd2-dev
     fonts-ipafont-mincho fonts-ipafont-gothic
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
     python3

@@ -14,8 +14,9 @@
 
 namespace {
 
-// The rates that stand for the three rate groups of the capability bits.
-constexpr int kCapsRates[] = {11025, 22050, 44100};
+// The rates probed for the three rate groups of the capability bits: a group's bit is set when
+// the device takes any of them (a JACK server runs at its one rate, 48 kHz as often as 44.1).
+constexpr int kCapsRates[] = {11025, 22050, 44100, 48000, 96000};
 
 std::string DeviceName(int device) {
     const PaDeviceInfo* info = device >= 0 ? Pa_GetDeviceInfo(device) : nullptr;

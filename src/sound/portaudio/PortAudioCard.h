@@ -24,7 +24,8 @@ public:
 
     std::string Name() const override { return m_name; }
     // Name and most input channels of the input device; the format bits are those of 11025,
-    // 22050 and 44100 Hz × 8 and 16 bits × 1 and 2 channels that Pa_IsFormatSupported accepts.
+    // 22050 and 44100 Hz (or 48000 or 96000 Hz for the highest group) × 8 and 16 bits × 1 and 2
+    // channels that Pa_IsFormatSupported accepts.
     // mmres::BadDeviceId when there is no input device.
     int GetInDevCaps(WaveInCaps& caps) override;
     // Both directions the card has (the input at least) accept `format` exactly.
