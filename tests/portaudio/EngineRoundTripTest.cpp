@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -108,4 +109,45 @@ TEST_F(PulseLoopTest, EngineStopsWithItsMessageWhenTheServerGoes) {
     ASSERT_EQ(ui.MessageTexts().size(), 1u);
     EXPECT_EQ(ui.MessageTexts()[0].rfind(sndmsg::kDeviceLost, 0), 0u) << ui.MessageTexts()[0];
     EXPECT_EQ(engine.StopRSound(), 0);
+}
+
+namespace {
+
+// Copies input to output (as the spectrum analyzer does) and stalls its thread once, as a slow
+// drawing of the view would, after `stallAfter` buffers.
+class StallingDuplex : public SoundDuplex {
+public:
+    StallingDuplex(ISoundCard& card, CKymoDoc& doc, int stallAfter, std::chrono::milliseconds stall)
+        : SoundDuplex(card, doc), m_stallAfter(stallAfter), m_stall(stall) {}
+
+protected:
+    void HandOver() override {
+        if (++m_handled == m_stallAfter) std::this_thread::sleep_for(m_stall);
+    }
+
+private:
+    int m_stallAfter;
+    std::chrono::milliseconds m_stall;
+    int m_handled = 0;
+};
+
+} // namespace
+
+// The output keeps playing through a stall of the engine's thread shorter than the cushion the
+// output waits for at its start: 150 ms against 0.2 s (it ran dry once with a tenth of a second).
+TEST_F(PulseLoopTest, OutputPlaysThroughAStallShorterThanItsCushion) {
+    CScriptedUi ui;
+    CKymoDoc doc{ui};
+    CPortAudioCard card;
+    StallingDuplex engine{card, doc, 30, 150ms};
+    engine.SetAnalysisSize(4, 0); // 2048 frames a buffer
+    ASSERT_EQ(engine.initRSound(48000, 16, 2, 2048), 1) << card.LastError();
+    ASSERT_EQ(engine.StartRSound(), 1) << card.LastError();
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (engine.Stats().buffers < 70 && engine.IsRunning() &&
+           std::chrono::steady_clock::now() < deadline)
+        engine.RunOnce(500ms);
+    ASSERT_GE(engine.Stats().buffers, 70);
+    EXPECT_EQ(engine.OutputUnderruns(), 0);
+    EXPECT_EQ(engine.StopRSound(), 1);
 }

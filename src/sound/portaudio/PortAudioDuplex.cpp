@@ -31,11 +31,6 @@ void OutputFinished(void* user) {
     static_cast<CPortAudioDuplex*>(user)->Finished(false);
 }
 
-// Playing (re)starts once a tenth of a second is queued, or a tenth of a second after it could
-// have: an engine that writes each block as its input arrives then has that much room for the
-// jitter between the two streams.
-constexpr int kCushionDivisor = 10;
-
 std::uint8_t SilenceByte(const WaveFormat& format) {
     return format.bitsPerSample == 8 ? 0x80 : 0;
 }
@@ -124,7 +119,7 @@ int CPortAudioDuplex::OpenOut(const WaveFormat& format, CompletionQueue* queue,
         m_paused = m_playing = m_inGap = m_cushioning = false;
         m_playedBytes = 0;
         m_queuedOutBytes = 0;
-        m_cushionBytes = static_cast<std::size_t>(format.samplesPerSec / kCushionDivisor) *
+        m_cushionBytes = static_cast<std::size_t>(format.samplesPerSec * kCushionSeconds) *
                          static_cast<std::size_t>(std::max(format.blockAlign, 1));
         m_underruns.store(0);
     }

@@ -19,10 +19,11 @@ class CPortAudioSystem;
 // output is open (output first, so that it is playing silence when the first block arrives).
 // When the input is not open (playback of a recording) or already running, the first Write
 // opens the output stream. A side's stream stops and closes with the side. Playing begins (and
-// resumes after a gap) only when a tenth of a second is queued or a tenth of a second has passed,
-// so that an engine that answers each input block with an output block keeps playing through the
-// jitter between the streams. Two half-duplex
-// streams instead of one full-duplex stream: PortAudio's ALSA full-duplex mode over the
+// resumes after a gap) only when kCushionSeconds are queued or have passed, so that an engine
+// that answers each input block with an output block keeps playing through the jitter between
+// the streams and through a stall of its own thread (a slow drawing of the view) of up to about
+// that long: the margin is what is queued, and any stall longer than it runs the output dry. Two
+// half-duplex streams instead of one full-duplex stream: PortAudio's ALSA full-duplex mode over the
 // PulseAudio plugin can stop by itself under load, and can spin without ever returning when the
 // server goes away, so that even aborting it hangs; the two half-duplex streams did neither in
 // the same trials. Both run on the device's clock; only the buffer pairing of the engine links
@@ -64,6 +65,8 @@ public:
     // the side is closed.
     void Abandon(bool input, std::uint64_t session);
     long long Underruns() const { return m_underruns.load(); }
+    // What playing waits for at its start and after a gap, seconds.
+    static constexpr double kCushionSeconds = 0.2;
 
     // Text of the last failure; empty when none.
     std::string LastError() const;
