@@ -53,6 +53,8 @@ void CServoDuplex::Arm(int excitation, const std::vector<double>& taps, std::uin
     m_nBuffers = 0;
     m_nFirstLoud = -1;
     m_lastOnset.reset();
+    m_nRotationAt = -1;
+    m_nTspInPeriod = 0;
     m_bWhole = true;
     m_nFramesWithoutBlock = 0;
     m_nLoopDelay = -1;
@@ -120,8 +122,18 @@ bool CServoDuplex::CheckBlock(const std::uint8_t* in, int frames) {
                                          kOnsetToleranceSteps * m_nStepFrames;
     m_lastOnset = at;
     if (!same) return false;
-    // The delay is known to the frame within a period; the first loud frame tells which period.
-    const long long inPeriod = wrap(at - m_nOwnOnset);
+    // The delay is known to the frame within a period (the TSP's rotation in the block; the
+    // bursts' first loud frame after their zeros); the first loud frame tells which period.
+    if (servo::IsTsp(m_excitation.Excitation())) {
+        if (m_nRotationAt != at) {
+            const int r = servo::PeriodRotation(
+                m_excitation.Period(), in + static_cast<std::size_t>(m_nLastStart) * kFrameBytes);
+            m_nTspInPeriod = wrap(m_nLastStart - r);
+            m_nRotationAt = at;
+        }
+    }
+    const long long inPeriod =
+        servo::IsTsp(m_excitation.Excitation()) ? m_nTspInPeriod : wrap(at - m_nOwnOnset);
     const long long estimate = m_nFirstLoud - frames - m_nOwnFirstLoud;
     const long long periods = std::llround(static_cast<double>(estimate - inPeriod) / period);
     m_nLoopDelay = inPeriod + std::max(0LL, periods) * period;

@@ -25,7 +25,10 @@
 //
 // The loop delay is measured, never assumed: the first loud ch1 frame after the start, against
 // the excitation's own first loud frame, gives its first estimate; each whole block gives it to
-// the frame (the onset's place in the period), the estimate chooses the period.
+// the frame within the period (a TSP by its circular cross-correlation with the period, computed
+// again when the onset moved; a burst by its first loud frame after its zeros), the estimate
+// chooses the period. When the loop delivered nothing at first, the first sound that came back
+// was not the excitation's beginning and the period chosen may be a later one.
 class CServoDuplex : public SoundDuplex {
 public:
     static constexpr int kWarmUpBuffers = 3;
@@ -71,6 +74,8 @@ private:
     long long m_nBuffers = 0;
     long long m_nFirstLoud = -1; // frame of the capture where ch1 was first loud
     std::optional<int> m_lastOnset;
+    int m_nRotationAt = -1; // onset at which the TSP's rotation was last found ...
+    int m_nTspInPeriod = 0; // ... and the delay within the period it gave
     bool m_bWhole = true;
     bool m_bAfterGap = false;
     long long m_nFramesWithoutBlock = 0;

@@ -1,5 +1,6 @@
 #include "sound/servo/ServoSync.h"
 
+#include "dsp/Dft.h"
 #include "filters/PcmSample.h"
 #include "sound/servo/ServoExcitation.h"
 
@@ -42,6 +43,32 @@ int servo::FirstLoudFrame(const std::uint8_t* frames, int onset, int stepFrames,
             kQuietLimit)
             return f;
     return onset;
+}
+
+int servo::PeriodRotation(const std::vector<std::int16_t>& x, const std::uint8_t* frames) {
+    const int n = static_cast<int>(x.size());
+    if (n < 2) return 0;
+    std::vector<float> xr(n), xi(n, 0.0f), br(n), bi(n, 0.0f);
+    for (int i = 0; i < n; ++i) {
+        xr[i] = x[i];
+        br[i] =
+            static_cast<float>(pcmio::Read16(frames + static_cast<std::size_t>(i) * kFrameBytes));
+    }
+    Dft dft;
+    DftPlan plan;
+    if (dft.Init(plan, n, n) != 0) return 0;
+    dft.Transform(plan, 0, xr.data(), xi.data());
+    dft.Transform(plan, 0, br.data(), bi.data());
+    // conj(B) X: the transform of sum_i b[i] x[i + r].
+    for (int k = 0; k < n; ++k) {
+        const float re = br[k] * xr[k] + bi[k] * xi[k];
+        const float im = br[k] * xi[k] - bi[k] * xr[k];
+        br[k] = re;
+        bi[k] = im;
+    }
+    dft.Transform(plan, 1, br.data(), bi.data());
+    dft.Free(plan);
+    return static_cast<int>(std::max_element(br.begin(), br.end()) - br.begin());
 }
 
 int servo::QuietSteps(int excitation, int pow, int downExp, int taps) {

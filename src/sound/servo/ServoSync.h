@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Where the excitation starts in a recorded buffer of the servo analyzer (16-bit stereo): ch1
 // is walked from the start at steps of q frames over the first `searchFrames` frames, counting
@@ -23,6 +24,11 @@ int BlockStartOf(int onset, int stepFrames, int quietSteps, int periodFrames);
 // The onset to the frame: the first loud ch1 sample of the Q steps that end at `onset` (the walk
 // found them quiet only where it probed), whichever step the walk's grid put the onset at.
 int FirstLoudFrame(const std::uint8_t* frames, int onset, int stepFrames, int quietSteps);
+
+// Where a captured period of a periodic excitation starts within the period: the rotation r with
+// block[i] = x[(i + r) mod S], found as the peak of the circular cross-correlation of ch1 of the
+// S frames at `frames` (16-bit stereo) with the period `x` (one DFT of S points each way).
+int PeriodRotation(const std::vector<std::int16_t>& x, const std::uint8_t* frames);
 
 // Q in steps for an excitation: the extra frames of the down-sampling, (2^d - 1) L, in steps of
 // q = 2^(d+p) frames, plus 31 (TSP ①), 16 (TSP ②) or 32 (bursts); 0 for the continuous random

@@ -381,7 +381,7 @@ TEST(LiveServo, NoExcitationStopsTheRun) {
 // saved result.
 TEST(LiveServo, LoopDelayIsMeasuredToTheFrame) {
     for (int excitation : {servo::kTsp1, servo::kTsp2, servo::kBurst2})
-        for (int latency : {1999, 777, 5003, 0}) {
+        for (int latency : {1999, 777, 5003, 0, 4001, 12345, 10081, 9667}) {
             ServoRig rig("latency=" + std::to_string(latency) + ";in1=out1;in2=out1", wnd::None,
                          excitation);
             EXPECT_EQ(rig.panel->LoopDelayText(), "---");
