@@ -19,6 +19,9 @@ public:
     // The panel left a block out: its test signal was not whole, or it came after a gap.
     void CountNotWhole() { ++m_stats.notWhole; }
     void CountAfterGap() { ++m_stats.afterGap; }
+    // The loop delay the panel measured on its TSP steps, frames (-1: none yet).
+    void SetLoopDelayFrames(long long frames) { m_nLoopDelay = frames; }
+    long long LoopDelayFrames() const override { return m_nLoopDelay; }
 
 protected:
     void FillBuffers(int index, std::uint8_t* in, std::uint8_t* out, std::uint32_t len) override {
@@ -31,4 +34,5 @@ protected:
 private:
     Fill m_fill;
     std::function<void()> m_handOver;
+    long long m_nLoopDelay = -1;
 };

@@ -141,6 +141,9 @@ bool CAudioMeasPanel::OnStart() {
     m_nStep = 0;
     m_nLoud = 0;
     m_nRounds = 0;
+    m_nHandled = 0;
+    m_nTspWritten = -1;
+    m_engine->SetLoopDelayFrames(-1);
     m_bFinished = false;
     m_bLevelTaken = false;
     m_doc.m_bAveraging = 0;
@@ -464,6 +467,7 @@ void CAudioMeasPanel::WriteSignal(std::uint8_t* out, std::uint32_t len) {
 
 void CAudioMeasPanel::Fill(int index, std::uint8_t* in, std::uint8_t* out, std::uint32_t len) {
     m_bHandOver = false;
+    ++m_nHandled;
     if (m_nAnalysed >= kAnalysedPerItem && m_nStep >= 1 && m_nStep <= 9) {
         StepResult();
         m_nAnalysed = 0;
@@ -492,10 +496,13 @@ void CAudioMeasPanel::Fill(int index, std::uint8_t* in, std::uint8_t* out, std::
         if (m_nStep > 9) m_nStep = kDone;
     }
     if (out) {
-        if (m_nMode == Direct && m_nStep < kDone)
+        if (m_nMode == Direct && m_nStep < kDone) {
+            const bool tspBegins = TspStep(m_nStep) && m_nPhase == 0;
             WriteSignal(out, len);
-        else
+            if (tspBegins) NoteTspWritten(out, len);
+        } else {
             std::memset(out, 0, len);
+        }
     }
     if (m_nStep >= kDone) return;
     ++m_nSettle;
@@ -546,7 +553,27 @@ bool CAudioMeasPanel::HoldsTestSignal(const std::uint8_t* in, std::uint32_t len)
         same = std::min(d, period - d) <= kTspOnsetTolerance;
     }
     m_tspOnset = found ? std::optional<std::size_t>(start % period) : std::nullopt;
+    if (found && m_nTspWritten >= 0) {
+        // The first onset since the step's TSP was written: the loop delay, to the frame.
+        const long long frames = len / audio::ContainerFrameBytes(m_nWidthCode);
+        const long long arrival = (m_nHandled - 1) * frames +
+                                  audio::TspOnsetFrame(in, len, m_nStep == 8 ? 1 : 0, m_nWidthCode);
+        m_engine->SetLoopDelayFrames(arrival - m_nTspWritten);
+        m_nTspWritten = -1;
+    }
     return same;
+}
+
+// The first buffer of a TSP step was written into `out`, to be played from the end of the
+// buffer being handled: where its onset will be looked for.
+void CAudioMeasPanel::NoteTspWritten(const std::uint8_t* out, std::uint32_t len) {
+    const long long own = audio::TspOnsetFrame(out, len, m_nStep == 8 ? 1 : 0, m_nWidthCode);
+    const long long frames = len / audio::ContainerFrameBytes(m_nWidthCode);
+    m_nTspWritten = own < 0 ? -1 : m_nHandled * frames + own;
+}
+
+long long CAudioMeasPanel::LoopDelayFrames() const {
+    return m_engine->LoopDelayFrames();
 }
 
 void CAudioMeasPanel::AnalyseBlock(int index, const std::uint8_t* in, std::uint32_t len) {

@@ -120,6 +120,8 @@ public:
     // Blocks of this run that did not hold their step's test signal whole (no TSP onset, or
     // captured after the output ran dry) and were measured again.
     long long NotWholeBlocks() const;
+    // The loop delay measured on the run's last TSP step, frames; -1 before one was measured.
+    long long LoopDelayFrames() const;
     int Step() const { return m_nStep; }
     int Mode() const { return m_nMode; }
     int Rate() const { return m_nRate; }
@@ -140,6 +142,7 @@ private:
     void WriteSignal(std::uint8_t* out, std::uint32_t len);
     void AnalyseBlock(int index, const std::uint8_t* in, std::uint32_t len);
     bool HoldsTestSignal(const std::uint8_t* in, std::uint32_t len);
+    void NoteTspWritten(const std::uint8_t* out, std::uint32_t len);
     void StepResult();
     void ComputeItem(int step, std::vector<float>& l, std::vector<float>& r, bool fromStore);
     void Recompute();
@@ -184,6 +187,8 @@ private:
     bool m_bLevelTaken = false;
     int m_nRounds = 0;
     std::optional<std::size_t> m_tspOnset; // place of the last TSP onset in its period, bytes
+    long long m_nHandled = 0;              // buffers handled since ON
+    long long m_nTspWritten = -1; // capture frame at which the step's TSP onset is due, or -1
     int m_nDetailFault = -1;
     int m_nOtherTopLevelStep = 1; // the top level not in use (10 dB for the results at first)
     bool m_bResultTopLevel = false;

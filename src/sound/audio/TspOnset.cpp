@@ -35,3 +35,31 @@ std::size_t audio::TspOnsetStart(const std::uint8_t* buffer, std::size_t len, in
     }
     return 0;
 }
+
+long long audio::TspOnsetFrame(const std::uint8_t* buffer, std::size_t len, int channel,
+                               int widthCode) {
+    const bool wide = widthCode != 1;
+    const std::size_t sample = wide ? 4 : 2;
+    const std::size_t frameBytes = 2 * sample;
+    const std::size_t first = static_cast<std::size_t>(channel) * sample + (wide ? 2 : 0);
+    int quiet = 0;
+    for (std::size_t pos = first; pos + 2 <= len; pos += kProbeStep) {
+        std::int16_t v;
+        std::memcpy(&v, buffer + pos, 2);
+        if (std::abs(static_cast<int>(v)) < kProbeLoud) {
+            ++quiet;
+            continue;
+        }
+        if (quiet > kQuietProbes) {
+            const std::size_t onset = (pos - first) / frameBytes;
+            const std::size_t back = kQuietProbes * kProbeStep / frameBytes;
+            for (std::size_t f = onset > back ? onset - back : 0; f < onset; ++f) {
+                std::memcpy(&v, buffer + f * frameBytes + first, 2);
+                if (std::abs(static_cast<int>(v)) >= kProbeLoud) return static_cast<long long>(f);
+            }
+            return static_cast<long long>(onset);
+        }
+        quiet = 0;
+    }
+    return -1;
+}

@@ -15,4 +15,8 @@ namespace audio {
 std::size_t TspOnsetStart(const std::uint8_t* buffer, std::size_t len, int channel, int widthCode,
                           bool* found = nullptr);
 
+// The onset of that search to the frame: the first frame of channel `channel` at least 3000 in
+// magnitude among the quiet probes' frames before the onset probe; -1 when there is no onset.
+long long TspOnsetFrame(const std::uint8_t* buffer, std::size_t len, int channel, int widthCode);
+
 } // namespace audio

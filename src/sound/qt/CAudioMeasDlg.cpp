@@ -194,6 +194,15 @@ CAudioMeasDlg::CAudioMeasDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
                  spin(m_topLevel, "topLevel", [&p](int d) { p.OnTopLevelSpin(d); }));
     form->addRow(QStringLiteral("D_ﾚﾝｼﾞ(dB)"),
                  spin(m_dynamicRange, "dynamicRange", [&p](int d) { p.OnDynamicRangeSpin(d); }));
+    m_underruns = MakePanelField();
+    m_underruns->setObjectName(QStringLiteral("underruns"));
+    m_notWhole = MakePanelField();
+    m_notWhole->setObjectName(QStringLiteral("notWhole"));
+    m_loopDelay = MakePanelField();
+    m_loopDelay->setObjectName(QStringLiteral("loopDelay"));
+    form->addRow(QString::fromUtf8(kUnderrunLabel), m_underruns);
+    form->addRow(QStringLiteral("再測定(ﾌﾞﾛｯｸ)"), m_notWhole);
+    form->addRow(QStringLiteral("ﾙｰﾌﾟ遅延(ms)"), m_loopDelay);
     auto* display = new QVBoxLayout;
     display->addLayout(form);
     display->addWidget(m_average, 0, Qt::AlignLeft);
@@ -351,4 +360,9 @@ void CAudioMeasDlg::Refresh() {
         for (int slot : {r.left, r.right})
             m_result[slot]->setText(QString::number(v[slot], 'f', r.decimals));
     m_device->setText(UiText(p.DeviceText()));
+    m_underruns->setText(QString::number(m_panel->Engine().OutputUnderruns()));
+    m_notWhole->setText(QString::number(p.NotWholeBlocks()));
+    const long long delay = p.LoopDelayFrames();
+    m_loopDelay->setText(delay < 0 ? QStringLiteral("---")
+                                   : QString::number(1000.0 * delay / p.Rate(), 'f', 2));
 }

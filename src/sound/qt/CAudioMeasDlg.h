@@ -84,4 +84,7 @@ private:
     QPushButton* m_wave;
     QPushButton* m_reference;
     QLabel* m_device;
+    QLineEdit* m_underruns;
+    QLineEdit* m_notWhole;
+    QLineEdit* m_loopDelay;
 };

@@ -344,3 +344,17 @@ TEST(AudioMeasDirect, BlocksWithoutTheWholeTspAreMeasuredAgain) {
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[i], clean[i], 0.005) << i;
     }
 }
+
+// The loop delay is measured on the TSP steps to the frame: the first onset after a step's TSP
+// was written, against the TSP's own onset in what was written.
+TEST(AudioMeasDirect, TspStepsMeasureTheLoopDelay) {
+    for (int latency : {1999, 777, 20000}) {
+        Bench b("latency=" + std::to_string(latency));
+        ASSERT_EQ(BeginAudioMeasurement(b.doc, b.card.get()), 1);
+        CAudioMeasPanel p(b.doc, *b.card);
+        EXPECT_EQ(p.LoopDelayFrames(), -1);
+        RunItems(b, p, {CAudioResults::FreqResponse, CAudioResults::Crosstalk}, 48000, 2);
+        EXPECT_EQ(p.LoopDelayFrames(), latency);
+        EXPECT_EQ(p.Engine().LoopDelayFrames(), latency);
+    }
+}
