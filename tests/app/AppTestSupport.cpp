@@ -82,6 +82,14 @@ QString GrabDir() {
     return TestDir().path();
 }
 
+void ExpectUnderrunField(QWidget* panel) {
+    auto* field = panel->findChild<QLineEdit*>(QStringLiteral("underruns"));
+    ASSERT_NE(field, nullptr) << panel->objectName().toStdString();
+    bool number = false;
+    field->text().toLongLong(&number);
+    EXPECT_TRUE(number) << field->text().toStdString();
+}
+
 void SaveGrabToGallery(QWidget* widget, const std::string& name) {
     if (widget && GalleryEnabled()) SaveToGallery(widget->grab().toImage(), name);
 }

@@ -68,6 +68,8 @@ void RunModalCommand(CMainFrame& frame, int command, const std::function<void(Di
 }
 // Saves a picture of `widget` (when there is one) as NAME.png into the opt-in gallery
 // (support/Gallery.h); grabs nothing when the gallery is off.
+// The panel shows the output's underruns in its field "underruns", a whole number.
+void ExpectUnderrunField(QWidget* panel);
 void SaveGrabToGallery(QWidget* widget, const std::string& name);
 inline void SaveGrabToGallery(QWidget& widget, const std::string& name) {
     SaveGrabToGallery(&widget, name);

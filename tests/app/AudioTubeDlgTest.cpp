@@ -96,6 +96,7 @@ TEST_F(AudioTubeDlgTest, AudioPanelRunsThdLikeTheCorePanel) {
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("run.opr"));
     RunModalCommand<CAudioMeasDlg>(*frame, ID_AUDIO_MEASUREMENT, [&](CAudioMeasDlg* dlg) {
+        ExpectUnderrunField(dlg);
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("ｵｰﾃﾞｨｵ測定"));
         EXPECT_EQ(dlg->findChild<QComboBox*>(QStringLiteral("mode"))->currentText(),
                   QStringLiteral("ﾀﾞｲﾚｸﾄﾓｰﾄﾞ"));
@@ -196,6 +197,7 @@ TEST_F(AudioTubeDlgTest, TubePanelComputesAndPlaysThroughTheStage) {
     Open("in1=src;in2=src;src=tone:1000:12000");
     ui.fileAnswers.push_back(std::string(SONALYX_DATA_DIR) + "/tubes/300B.csv");
     RunModalCommand<CTubeAmpDlg>(*frame, ID_TUBE_AMP, [&](CTubeAmpDlg* dlg) {
+        ExpectUnderrunField(dlg);
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Virtual Tube"));
         EXPECT_EQ(dlg->findChild<QComboBox*>(QStringLiteral("device"))->currentText(),
                   QStringLiteral("2A3"));

@@ -44,6 +44,7 @@ protected:
 // 0.5 at tap D + 3, the monitor is drawn.
 TEST_F(LmsRadioDialogsTest, LmsPanelLearnsTheLineInput) {
     RunModalCommand<CLmsDlg>(*frame, ID_RT_FIR_LMS, [&](CLmsDlg* dlg) {
+        ExpectUnderrunField(dlg);
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("LMS_適応FIRﾌｨﾙﾀｰ"));
         EXPECT_EQ(Doc().m_nFirType, 11);
         auto* gen = dlg->findChild<QAbstractButton*>(QStringLiteral("gen"));
@@ -78,6 +79,7 @@ TEST_F(LmsRadioDialogsTest, LmsPanelLearnsTheLineInput) {
 // spectrum; the flags rebuild the mode list.
 TEST_F(LmsRadioDialogsTest, RadioPanelRunsTheLoop) {
     RunModalCommand<CRadioDlg>(*frame, ID_RADIO, [&](CRadioDlg* dlg) {
+        ExpectUnderrunField(dlg);
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("AM/SSB(LSB,USB)変復調"));
         ClickButton(dlg, "transmit");
         auto* mode = dlg->findChild<QComboBox*>(QStringLiteral("mode"));

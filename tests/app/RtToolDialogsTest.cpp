@@ -71,6 +71,7 @@ protected:
 // is handed over and drawn; the design response replaces it on request; "終了" keeps it.
 TEST_F(RtToolDialogsTest, FirToolRunsTheMonitorAndTheDesignResponse) {
     RunModalCommand<CRtFirDlg>(*frame, ID_RT_FIR_HAMMING, [&](CRtFirDlg* dlg) {
+        ExpectUnderrunField(dlg);
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("FIRﾌｨﾙﾀｰの設定(ﾘｱﾙﾀｲﾑ処理)"));
         EXPECT_EQ(dlg->FirTool().Window(), 3);
         ClickButton(dlg, "start");

@@ -106,6 +106,7 @@ TEST_F(ServoScopeDlgs, ServoAnalyzerMeasuresTheDeviceAndKeepsTheResult) {
 TEST_F(ServoScopeDlgs, OscilloscopeShowsSweepsXYAndSingleShot) {
     Open("in1=src;in2=src;src=tone:1000:8000;dut2=gain:0.5");
     RunModalCommand<COscilloDlg>(*frame, ID_OSCILLOSCOPE, [&](COscilloDlg* dlg) {
+        ExpectUnderrunField(dlg);
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("オシロスコープ"));
         EXPECT_EQ(EditText(dlg, "sweep"), QStringLiteral("1"));
         EXPECT_EQ(dlg->findChild<QAbstractButton*>(QStringLiteral("rate"))->text(),

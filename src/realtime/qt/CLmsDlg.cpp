@@ -144,6 +144,8 @@ CLmsDlg::CLmsDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
     rightForm->addRow(QString::fromUtf8("Rch表示"), m_rch);
     rightForm->addRow(QString::fromUtf8("ｹﾞｲﾝ(dB)"), gainRow);
     rightForm->addRow(QString::fromUtf8("表示"), m_display);
+    rightForm->addRow(QString::fromUtf8(kUnderrunLabel),
+                      MakeUnderrunField([this] { return m_tool->Engine().OutputUnderruns(); }));
     m_showLevels = AddDisplayLevelRows(rightForm, doc, this);
     auto* right = new QVBoxLayout;
     right->addLayout(rightForm);

@@ -157,6 +157,8 @@ QWidget* CRadioDlg::MakeOutput(CKymoDoc& doc) {
     auto* box = new QGroupBox(QString::fromUtf8("出力"));
     auto* form = new QFormLayout(box);
     form->addRow(QStringLiteral("Out_Gain(dB)"), gainRow);
+    form->addRow(QString::fromUtf8(kUnderrunLabel),
+                 MakeUnderrunField([this] { return m_tool->Engine().OutputUnderruns(); }));
     m_showLevels = AddDisplayLevelRows(form, doc, this);
     m_iqPicture = RtPicture(
         "iqPicture", [this](QPainter& p, const QRect& r) { PaintIqBalance(p, r); }, QSize(96, 96));

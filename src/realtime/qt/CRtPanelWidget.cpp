@@ -93,6 +93,8 @@ CRtPanelWidget::CRtPanelWidget(CRtFilterTool& tool, const QStringList& displays,
     form->addRow(QStringLiteral("ﾗｲﾝｱｳﾄﾓｰﾄﾞ"), m_lineOut);
     form->addRow(QStringLiteral("ｹﾞｲﾝ(dB)"), gain);
     if (m_display) form->addRow(QStringLiteral("表示"), m_display);
+    form->addRow(QString::fromUtf8(kUnderrunLabel),
+                 MakeUnderrunField([this] { return m_tool.Engine().OutputUnderruns(); }));
     form->addRow(QStringLiteral("最大値(dB)"),
                  MakeSpinRow(m_top, this, QStringLiteral("topLevel"), [this](int d) {
                      m_tool.OnTopLevelSpin(d);

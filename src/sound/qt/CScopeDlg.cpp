@@ -63,6 +63,8 @@ CScopeDlg::CScopeDlg(CKymoDoc& doc, std::unique_ptr<CScopeControls> controls, co
     auto* sweep = new QFormLayout;
     sweep->addRow(QStringLiteral("ms/div"),
                   SpinRow(m_sweep, "sweep", [&c](int d) { c.OnSweepSpin(d); }));
+    sweep->addRow(QString::fromUtf8(kUnderrunLabel),
+                  MakeUnderrunField([this] { return m_controls->Engine().OutputUnderruns(); }));
     left->addLayout(sweep);
     left->addWidget(m_rate);
     left->addLayout(BuildTraceGroup());

@@ -92,7 +92,7 @@ CSpecAnaDlg::CSpecAnaDlg(CKymoDoc& doc, std::unique_ptr<CSpecAnaPanel> panel, co
         m_dynamicRange->hide();
     }
 
-    form->addRow(QStringLiteral("ｱﾝﾀﾞｰﾗﾝ(回)"), m_underruns);
+    form->addRow(QString::fromUtf8(kUnderrunLabel), m_underruns);
 
     auto* pictureRow = new QHBoxLayout;
     pictureRow->addWidget(m_average);

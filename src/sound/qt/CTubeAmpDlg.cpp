@@ -147,6 +147,8 @@ CTubeAmpDlg::CTubeAmpDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
         });
     };
     auto* display = new QFormLayout;
+    display->addRow(QString::fromUtf8(kUnderrunLabel),
+                    MakeUnderrunField([this] { return m_panel->Engine().OutputUnderruns(); }));
     auto* format = new QHBoxLayout;
     format->addWidget(m_rate);
     format->addWidget(m_width);

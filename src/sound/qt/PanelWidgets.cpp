@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 QPushButton* MakePanelButton(const QString& text, const QString& name) {
@@ -28,4 +29,16 @@ QLineEdit* MakePanelField() {
     edit->setMaximumWidth(56);
     edit->setAlignment(Qt::AlignRight);
     return edit;
+}
+
+QLineEdit* MakeUnderrunField(std::function<long long()> count) {
+    QLineEdit* field = MakePanelField();
+    field->setObjectName(QStringLiteral("underruns"));
+    // The first reading waits for the timer: the owner may still be building what `count` reads.
+    field->setText(QStringLiteral("0"));
+    auto show = [field, count = std::move(count)] { field->setText(QString::number(count())); };
+    auto* timer = new QTimer(field);
+    QObject::connect(timer, &QTimer::timeout, field, show);
+    timer->start(200);
+    return field;
 }
