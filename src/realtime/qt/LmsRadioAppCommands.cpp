@@ -13,5 +13,6 @@ SONALYX_APP_COMMAND(cmd::ID_RT_FIR_LMS, ctx) {
 }
 
 SONALYX_APP_COMMAND(cmd::ID_RADIO, ctx) {
+    ctx.doc.m_nIirType = IirTypeForCommand(cmd::ID_RADIO);
     RunCardPanel<CRadioDlg>(ctx);
 }
