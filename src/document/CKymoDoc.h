@@ -502,6 +502,12 @@ public:
     int m_nStageShown = 1;
     int m_nStageCount = 0;
     int m_bStageCumulative = 0;
+    // Software radio display (kinds 192 ... 195): the radio code of the mode and display (9 for
+    // the audio displays; two-sided for the IQ codes) and the radio's band in Hz (filter 2's
+    // pass band; low < 0 in the two-sided displays), none when high <= low.
+    int m_nRadioCode = 9;
+    double m_fRadioBandLow = 0.0;
+    double m_fRadioBandHigh = 0.0;
 
     // ---- Virtual tube amplifier: what the characteristics display draws (kind 34) ----
     std::shared_ptr<const TubeChart> m_pTubeChart;

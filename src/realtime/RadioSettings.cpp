@@ -65,6 +65,17 @@ int RadioCode(const RadioSettings& s, int display) {
     return s.TrmFlg ? s.m_mod : s.m_mod + 10;
 }
 
+RadioBand RadioBandOf(const RadioSettings& s, int fs, bool twoSided) {
+    switch (s.m_cfilter) {
+    case shape::LowPass:
+        return {twoSided ? -s.m_ccutlow : 0.0, s.m_ccutlow};
+    case shape::HighPass:
+        return {s.m_ccutlow, fs / 2.0};
+    default:
+        return {s.m_ccutlow, s.m_ccuthigh};
+    }
+}
+
 std::string CheckRadioSettings(const RadioSettings& s, int rate) {
     const FilterFields f[2] = {{s.m_filter, s.m_cutlow, s.m_cuthigh, s.m_tapbuf},
                                {s.m_cfilter, s.m_ccutlow, s.m_ccuthigh, s.m_ctapbuf}};

@@ -83,6 +83,19 @@ inline RadioMode RadioModeOf(const RadioSettings& s) {
 // The radio code the view gets: 9, unless the display is "Lin_RF" or "Waterfall" and a flag is
 // on: m_mod (transmit only), m_mod + 10 (receive only), m_mod + 20 (both).
 int RadioCode(const RadioSettings& s, int display);
+// The radio codes of the IQ modes (6, 7 transmit, 14, 15 receive) are displayed two-sided: 20
+// divisions, the upper half of the spectrum (the negative frequencies) at the left.
+constexpr bool IsTwoSidedRadioCode(int code) {
+    return code == 6 || code == 7 || code == 14 || code == 15;
+}
+// The radio's band drawn under the linear spectrum, Hz: the pass band of filter 2 (the radio
+// band or image filter) at the rate fs; a low-pass band reaches to -cut-off in the two-sided
+// displays.
+struct RadioBand {
+    double low = 0.0;
+    double high = 0.0;
+};
+RadioBand RadioBandOf(const RadioSettings& s, int fs, bool twoSided);
 
 // The checks before "開始" at `rate`, in their order: the first failure's message, or "" when
 // the settings can run.

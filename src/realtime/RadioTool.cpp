@@ -2,7 +2,9 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "document/SavePath.h"
 #include "filters/CascadeResponse.h"
+#include "filters/FilterMessages.h"
 #include "realtime/RadioMessages.h"
 #include "realtime/RadioSettingsFile.h"
 #include "realtime/RtFilterTool.h"
@@ -45,6 +47,13 @@ void CRadioTool::SetRateIndex(int index) {
     m_nRateIndex = std::clamp(index, 0, kRtRateCount - 1);
 }
 
+void CRadioTool::PublishDisplay() {
+    m_doc.m_nRadioCode = RadioCode(m_s, m_panel.display);
+    const RadioBand band = RadioBandOf(m_s, Rate(), IsTwoSidedRadioCode(m_doc.m_nRadioCode));
+    m_doc.m_fRadioBandLow = band.low;
+    m_doc.m_fRadioBandHigh = band.high;
+}
+
 bool CRadioTool::StopSound() {
     const bool running = m_engine->IsRunning();
     m_engine->StopRSound();
@@ -67,6 +76,7 @@ void CRadioTool::ShowResponse() {
         m_doc.m_fRe[n - 1 - j] = m_doc.m_fRe[j];
         m_doc.m_fIm[n - 1 - j] = -m_doc.m_fIm[j];
     }
+    m_bResponseShown = true;
     if (m_panel.display == radiodisplay::Result) {
         m_doc.ProcessRealtime(realtime::kIirImpulse);
         return;
@@ -93,6 +103,7 @@ bool CRadioTool::OnStart() {
         ui.ShowMessage(failed);
         return false;
     }
+    PublishDisplay();
     CRadioModem& modem = m_engine->Modem();
     modem.SetOffsets(m_doc.m_fOffset16L * meas::kPercentTo16Bit,
                      m_doc.m_fOffset16R * meas::kPercentTo16Bit);
@@ -158,6 +169,7 @@ bool CRadioTool::SetDisplay(int display) {
     }
     m_panel.display = display;
     m_engine->SetDisplay(display);
+    PublishDisplay();
     if (IsResponse(display) && !IsRunning()) OnStart();
     return true;
 }
@@ -167,15 +179,32 @@ int CRadioTool::OnSave(const std::string& path) {
         m_doc.Ui().ShowMessage(rtmsg::kNoCoefficients);
         return 0;
     }
+    IDocumentUi& ui = m_doc.Ui();
     m_engine->SetMute(true);
-    const int written = WriteRadioSettings(path, m_s, m_doc.Ui());
+    std::string chosen = path;
+    if (chosen.empty()) {
+        const auto asked =
+            AskSavePath(ui, "", fmsg::kCoefSaveFilter, {".csv"}, ".csv", fmsg::kCsvExtension);
+        if (asked) {
+            chosen = *asked;
+            ui.ShowMessage(chosen);
+        }
+    }
+    const int written = chosen.empty() ? 0 : WriteRadioSettings(chosen, m_s, ui);
     m_engine->SetMute(false);
     return written;
 }
 
 int CRadioTool::OnLoad(const std::string& path) {
-    if (StopSound()) m_doc.Ui().ShowMessage(radiomsg::kReadStops);
-    if (!ReadRadioSettings(path, m_s, m_doc.Ui())) {
+    IDocumentUi& ui = m_doc.Ui();
+    if (StopSound()) ui.ShowMessage(radiomsg::kReadStops);
+    std::string chosen = path;
+    if (chosen.empty()) {
+        const auto asked = ui.AskOpenFileName("", fmsg::kCoefOpenFilter);
+        if (!asked) return 0;
+        chosen = *asked;
+    }
+    if (!ReadRadioSettings(chosen, m_s, ui)) {
         m_doc.Ui().ShowMessage(radiomsg::kReadFailed);
         return 0;
     }
@@ -187,8 +216,9 @@ void CRadioTool::Close(bool reportIdle) {
     m_bClosed = true;
     if (!StopSound() && reportIdle) m_doc.Ui().ShowMessage(rtmsg::kNoDsp);
     m_doc.ProcessRealtime(realtime::kRadioLinearStored);
-    if (IsResponse(m_panel.display)) {
-        m_doc.disp_mode1 = kind::FilterDesign;
+    if (IsResponse(m_panel.display) && m_bResponseShown) {
+        // The overall response in m_fRe/m_fIm stays as a transfer function for the file commands.
+        m_doc.disp_mode1 = kind::Transfer;
         m_doc.disp_mode2 = present::FilterResponse;
     }
     m_doc.UpdateAllViews();

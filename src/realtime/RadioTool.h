@@ -26,7 +26,9 @@ public:
     // display, which shows the designed response instead).
     bool OnStart();
     // "終了": stops ("DSP処理はしないのですね！" when nothing was running and `reportIdle`) and
-    // settles the document. Later calls do nothing.
+    // settles the document: with a response display whose response was computed, that overall
+    // response stays as a transfer function (kind 7, filter-response presentation). Later calls
+    // do nothing.
     void Close(bool reportIdle = true);
 
     // "変調" / "受信": the mode list is rebuilt and the index clamped; both off selects
@@ -47,9 +49,11 @@ public:
     void SetIqBalance(int amplitude, int phase);
     void Seed(std::uint32_t seed) { m_seed = seed; }
 
-    // "保存" (running only) and "読出" (stops first) of the settings file. 1 done.
-    int OnSave(const std::string& path);
-    int OnLoad(const std::string& path);
+    // "保存" (running only) and "読出" (stops first) of the settings file. Without `path` the
+    // name is asked with the coefficient files' rules (".csv" appended to a name without a
+    // dot, another extension refused and asked again) and announced before writing. 1 done.
+    int OnSave(const std::string& path = {});
+    int OnLoad(const std::string& path = {});
 
     bool IsRunning() const { return m_engine->IsRunning(); }
     int Rate() const;
@@ -61,6 +65,8 @@ public:
 
 private:
     void ShowResponse();
+    // The radio code and band the view draws with (m_nRadioCode, m_fRadioBandLow/High).
+    void PublishDisplay();
     bool StopSound();
 
     CKymoDoc& m_doc;
@@ -69,5 +75,6 @@ private:
     RadioPanel m_panel;
     int m_nRateIndex = 1;
     std::uint32_t m_seed = 1;
+    bool m_bResponseShown = false; // the designed response is in m_fRe/m_fIm
     bool m_bClosed = false;
 };

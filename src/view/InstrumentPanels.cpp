@@ -1,6 +1,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "filters/CascadeResponse.h"
+#include "realtime/RadioSettings.h"
 #include "view/DocumentView.h"
 #include "view/KindPanels.h"
 #include "view/PlotCanvas.h"
@@ -164,13 +165,15 @@ bool DrawInstrumentPanels(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const Vie
     case kind::RadioLinearStored:
         FilterToolTime(c, doc, l.upper);
         PlotLinearSpectrum(c, l.lower, doc.m_fRe.data(), doc.m_fOpRe.data(), TopLevel(doc),
-                           BottomLevel(doc), doc.m_nFilterFftSize, doc.m_nSamplesPerSec, false,
-                           PlotPrintf("[ﾘﾆｱｰ表示ｽﾍﾟｸﾄﾗﾑ]:%d回目", doc.m_nRealUpdates));
+                           BottomLevel(doc), doc.m_nFilterFftSize, doc.m_nSamplesPerSec,
+                           IsTwoSidedRadioCode(doc.m_nRadioCode),
+                           PlotPrintf("[ﾘﾆｱｰ表示ｽﾍﾟｸﾄﾗﾑ]:%d回目", doc.m_nRealUpdates),
+                           doc.m_fRadioBandLow, doc.m_fRadioBandHigh);
         return true;
     case kind::RadioWaterfall:
         FilterToolTime(c, doc, l.upper);
         UpdateWaterfall(st.waterfall, doc.m_fRe.data(), doc.m_nFilterFftSize, TopLevel(doc),
-                        BottomLevel(doc), false);
+                        BottomLevel(doc), IsTwoSidedRadioCode(doc.m_nRadioCode));
         DrawWaterfall(c, l.lower, st.waterfall, doc.m_nDynamicRange / 10.0,
                       PlotPrintf("[Waterfall表示]:%d回目", doc.m_nRealUpdates));
         return true;

@@ -31,4 +31,7 @@ inline QColor Cursor() {
 inline QColor RubberBand() {
     return QColor(85, 98, 77);
 }
+inline QColor RadioBand() {
+    return QColor(240, 180, 240);
+} // the software radio's band under the linear spectrum
 } // namespace plotcolour

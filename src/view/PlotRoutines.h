@@ -103,12 +103,15 @@ QColor WaterfallColour(int i);
 // Colour of the hue ramp (index 0..6143 of six segments).
 QColor HueColour(int i);
 
-// Linear-frequency spectrum of the software radio: one or two amplitude arrays in dB over
-// bins 0 .. n/2 - 1 with the level scale top .. bottom (fixed rules), 10 vertical divisions
-// (20 when twoSided) and the frequency labels in kHz of the sampling rate fs.
+// Linear-frequency spectrum of the software radio: one or two amplitude arrays of n bins in dB
+// with the level scale top .. bottom (fixed rules) and the frequency labels in kHz of the
+// sampling rate fs. One-sided: bins 0 .. n/2 - 1 over 0 .. fs/2, 10 vertical divisions.
+// Two-sided: 20 divisions over -fs/2 .. fs/2, bins n/2 .. n - 1 (the negative frequencies) on
+// the left half. The band bandLow .. bandHigh Hz (none when bandHigh <= bandLow) is filled with
+// RGB(240, 180, 240) under the grid and the traces.
 void PlotLinearSpectrum(PlotCanvas& c, const PanelRect& r, const float* a, const float* b,
                         double top, double bottom, int n, int fs, bool twoSided,
-                        const std::string& title);
+                        const std::string& title, double bandLow = 0.0, double bandHigh = 0.0);
 
 // Complex response of one second-order stage at bins 0 .. n/2 - 1 of the log axis.
 struct StageResponse {

@@ -1,4 +1,7 @@
 #include "document/CKymoDoc.h"
+#include "document/CommandIds.h"
+#include "document/CommandRules.h"
+#include "document/DataKinds.h"
 #include "document/ScriptedUi.h"
 #include "filters/CascadeDesign.h"
 #include "filters/CascadeResponse.h"
@@ -323,6 +326,71 @@ TEST(Radio, BufferDurationsOfTheBufferSetting) {
         tool.SetPanel(Tone(1000.0, -6));
         ASSERT_TRUE(tool.OnStart()) << size;
         EXPECT_EQ(tool.Engine().BufferBytes(), frames[size] * 4u) << size;
+        tool.Close();
+    }
+}
+
+// Closing over a designed response leaves it as a transfer function (kind 7), so that saving,
+// the IFT and the servo calculus are enabled over it; the response is the product of the two
+// designed filters.
+TEST(Radio, CloseLeavesTheDesignedResponseAsATransferFunction) {
+    for (int display : {radiodisplay::Result, radiodisplay::Cumulative, radiodisplay::Individual}) {
+        Rig rig;
+        CRadioTool tool(rig.doc, *rig.card);
+        ASSERT_TRUE(tool.SetDisplay(display)) << display;
+        EXPECT_FALSE(tool.IsRunning());
+        EXPECT_EQ(rig.doc.disp_mode1,
+                  display == radiodisplay::Result ? kind::FilterDesign : kind::FilterStages);
+        const std::vector<float> re(rig.doc.m_fRe.begin(), rig.doc.m_fRe.begin() + 2048);
+        tool.Close(false);
+        EXPECT_EQ(rig.doc.disp_mode1, kind::Transfer) << display;
+        EXPECT_EQ(rig.doc.disp_mode2, present::FilterResponse);
+        EXPECT_EQ(std::vector<float>(rig.doc.m_fRe.begin(), rig.doc.m_fRe.begin() + 2048), re);
+        for (int id : {cmd::ID_SAVE_RESULT, cmd::ID_IFT, cmd::ID_GAIN, cmd::ID_OPEN_LOOP})
+            EXPECT_TRUE(GetCommandState(rig.doc, id).enabled) << id << " " << display;
+    }
+}
+
+// Closing a radio that showed no response does not claim one.
+TEST(Radio, CloseWithoutAResponseKeepsTheStoredLinearKind) {
+    Rig rig;
+    CRadioTool tool(rig.doc, *rig.card);
+    tool.Close(false);
+    EXPECT_EQ(rig.doc.disp_mode1, kind::RadioLinearStored);
+}
+
+// The start gives the view the radio code of the mode and display and the radio's band (filter
+// 2's pass band, reaching below 0 Hz in the two-sided IQ displays).
+TEST(Radio, StartPublishesTheRadioCodeAndBand) {
+    struct Case {
+        int trm, rcv, mod, display, code;
+    };
+    const Case cases[] = {
+        {1, 0, 0, radiodisplay::LinRf, 0},      // "AM変調"
+        {0, 1, 4, radiodisplay::LinRf, 14},     // "IQ_LSB復調"
+        {0, 1, 5, radiodisplay::Waterfall, 15}, // "IQ_USB復調"
+        {1, 0, 6, radiodisplay::Waterfall, 6},  // "IQ_LSB変調"
+        {1, 1, 1, radiodisplay::LinRf, 21},     // "LSB変復調"
+        {1, 0, 6, radiodisplay::LinAf, 9},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        CRadioTool tool(rig.doc, *rig.card);
+        tool.SetFlags(c.trm != 0, c.rcv != 0);
+        tool.SetMode(c.mod);
+        tool.OnDefault();
+        RadioPanel p = Tone(1000.0, -6);
+        p.display = c.display;
+        tool.SetPanel(p);
+        ASSERT_TRUE(tool.OnStart()) << c.code;
+        EXPECT_EQ(rig.doc.m_nRadioCode, c.code);
+        const RadioSettings& s = tool.Settings();
+        const RadioBand band = RadioBandOf(s, 48000, IsTwoSidedRadioCode(c.code));
+        EXPECT_EQ(rig.doc.m_fRadioBandLow, band.low) << c.code;
+        EXPECT_EQ(rig.doc.m_fRadioBandHigh, band.high) << c.code;
+        EXPECT_GT(band.high, band.low) << c.code;
+        if (IsTwoSidedRadioCode(c.code) && s.m_cfilter == shape::LowPass)
+            EXPECT_EQ(band.low, -band.high) << c.code;
         tool.Close();
     }
 }
