@@ -6,8 +6,11 @@
 #include "document/CommandIds.h"
 #include "document/DataKinds.h"
 #include "document/ScriptedUi.h"
+#include "filters/FilterMessages.h"
+#include "realtime/CutSliders.h"
 #include "realtime/LmsTool.h"
 #include "realtime/RadioTool.h"
+#include "realtime/qt/CIirToolDlgs.h"
 #include "realtime/qt/CLmsDlg.h"
 #include "realtime/qt/CRadioDlg.h"
 #include "transfer/CoefTransfer.h"
@@ -15,13 +18,16 @@
 #include "transfer/qt/CCoefTransferDlg.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -122,6 +128,66 @@ TEST_F(LmsRadioDialogsTest, RadioPanelRunsTheLoop) {
         ClickButton(dlg, "stop");
     });
     EXPECT_EQ(Doc().disp_mode1, kind::RadioLinearStored);
+}
+
+// "ｿﾌﾄｳｪｱ無線" selects the real-time IIR type of the cascade tool: the check marks move to it and
+// the IIR "ﾌｨﾙﾀｰﾘﾝｸﾞ開始" opens the cascade tool.
+TEST_F(LmsRadioDialogsTest, RadioSelectsTheCascadeIirType) {
+    Doc().m_nIirType = 0;
+    RunModalCommand<CRadioDlg>(*frame, ID_RADIO, [&](CRadioDlg* dlg) { dlg->reject(); });
+    EXPECT_EQ(Doc().m_nIirType, 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->CommandAction(ID_RADIO)->isChecked());
+    EXPECT_TRUE(frame->CommandAction(ID_RT_IIR_CASCADE)->isChecked());
+    EXPECT_FALSE(frame->CommandAction(ID_RT_IIR_BIQUAD)->isChecked());
+    RunModalCommand<CCascadeIirDlg>(*frame, ID_RT_IIR_START,
+                                    [&](CCascadeIirDlg* dlg) { dlg->reject(); });
+}
+
+// Each radio filter's cut-offs have sixth-octave sliders that set the edits; "保存" asks for the
+// name with the coefficient files' rules: ".csv" is appended to a name without a dot, another
+// extension is refused and asked again, and the path is announced.
+TEST_F(LmsRadioDialogsTest, RadioCutSlidersAndSettingsFileNames) {
+    const QString dir = QDir::temp().filePath(QStringLiteral("sonalyx-radio-names"));
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    RunModalCommand<CRadioDlg>(*frame, ID_RADIO, [&](CRadioDlg* dlg) {
+        for (const char* prefix : {"f1", "f2"}) {
+            const QString p = QString::fromUtf8(prefix);
+            auto* low = dlg->findChild<QSlider*>(p + "LowSlider");
+            auto* high = dlg->findChild<QSlider*>(p + "HighSlider");
+            ASSERT_NE(low, nullptr) << prefix;
+            ASSERT_NE(high, nullptr) << prefix;
+            EXPECT_EQ(low->maximum(), 60);
+            low->setValue(25);
+            high->setValue(45);
+            EXPECT_EQ(dlg->findChild<QLineEdit*>(p + "Low")->text(),
+                      QString::number(CutSliderFrequency(25)));
+            EXPECT_EQ(dlg->findChild<QLineEdit*>(p + "High")->text(),
+                      QString::number(CutSliderFrequency(45)));
+        }
+        EXPECT_EQ(dlg->Tool().Settings().m_cutlow, static_cast<float>(CutSliderFrequency(25)));
+        EXPECT_EQ(dlg->Tool().Settings().m_ccuthigh, static_cast<float>(CutSliderFrequency(45)));
+        SaveGrabToGallery(dlg, "radio-sliders.png");
+        ClickButton(dlg, "default");
+        ClickButton(dlg, "gen");
+        ClickButton(dlg, "start");
+        ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
+        ui.Clear();
+        ui.fileAnswers.push_back((dir + "/radio.txt").toStdString());
+        ui.fileAnswers.push_back((dir + "/radio").toStdString());
+        ClickButton(dlg, "save");
+        const std::string saved = (dir + "/radio.csv").toStdString();
+        EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{dir.toStdString() + "/radio.txt",
+                                                               fmsg::kCsvExtension, saved}));
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(saved)));
+        EXPECT_FALSE(QFileInfo::exists(dir + "/radio"));
+        ui.fileAnswers.push_back(saved);
+        ClickButton(dlg, "load");
+        EXPECT_FALSE(dlg->Tool().IsRunning());
+        ClickButton(dlg, "stop");
+    });
+    QDir(dir).removeRecursively();
 }
 
 // The coefficient transfer dialog: the welcome status, preloaded taps, a port that does not

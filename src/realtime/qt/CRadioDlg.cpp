@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -85,6 +86,8 @@ CRadioDlg::FilterFields CRadioDlg::MakeFilter(const char* prefix) {
     f.ripple = RtNumberEdit((std::string(prefix) + "Ripple").c_str(), 0);
     f.reject = RtNumberEdit((std::string(prefix) + "Reject").c_str(), 0);
     f.order = RtNumberEdit((std::string(prefix) + "Order").c_str(), 0);
+    f.lowSlider = Slider((std::string(prefix) + "LowSlider").c_str(), 0, cutslider::kMax);
+    f.highSlider = Slider((std::string(prefix) + "HighSlider").c_str(), 0, cutslider::kMax);
     return f;
 }
 
@@ -201,8 +204,14 @@ CRadioDlg::CRadioDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
         auto* form = new QFormLayout(box);
         form->addRow(m_f[i].shape);
         form->addRow(m_f[i].kind);
-        form->addRow(QStringLiteral("Low(Hz)"), m_f[i].low);
-        form->addRow(QStringLiteral("High(Hz)"), m_f[i].high);
+        for (auto [label, edit, slider] :
+             {std::tuple{"Low(Hz)", m_f[i].low, m_f[i].lowSlider},
+              std::tuple{"High(Hz)", m_f[i].high, m_f[i].highSlider}}) {
+            auto* row = new QHBoxLayout;
+            row->addWidget(edit);
+            row->addWidget(slider, 1);
+            form->addRow(QString::fromUtf8(label), row);
+        }
         form->addRow(QString::fromUtf8("ﾘｯﾌﾟﾙ(dB)"), m_f[i].ripple);
         form->addRow(QString::fromUtf8("阻止(dB)"), m_f[i].reject);
         form->addRow(QString::fromUtf8("次数"), m_f[i].order);
@@ -267,16 +276,22 @@ void CRadioDlg::Connect() {
         Refresh();
     });
     connect(m_save, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                          QStringLiteral("CoefData(*.csv)"));
-        if (!path.isEmpty()) m_tool->OnSave(path.toStdString());
+        TakeFields();
+        m_tool->OnSave();
     });
     connect(m_load, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QStringLiteral("CoefData(*.csv)"));
-        if (!path.isEmpty()) m_tool->OnLoad(path.toStdString());
+        m_tool->OnLoad();
         Refresh();
     });
+    for (const FilterFields& f : m_f) {
+        for (auto [slider, edit] : {std::pair{f.lowSlider, f.low}, std::pair{f.highSlider, f.high}})
+            connect(slider, &QSlider::valueChanged, this, [this, edit](int position) {
+                if (m_bSyncing) return;
+                edit->setText(QString::number(CutSliderFrequency(position)));
+                TakeFields();
+                Refresh();
+            });
+    }
     connect(m_rate, &CRateButton::rateChanged, this, [this] {
         TakeFields();
         m_tool->SetRateIndex(m_rate->RateIndex());
@@ -378,6 +393,8 @@ void CRadioDlg::Refresh() {
         m_f[i].kind->setCurrentIndex(kinds[i]);
         m_f[i].low->setText(QString::number(lows[i]));
         m_f[i].high->setText(QString::number(highs[i]));
+        m_f[i].lowSlider->setValue(CutSliderPosition(lows[i]));
+        m_f[i].highSlider->setValue(CutSliderPosition(highs[i]));
         m_f[i].ripple->setText(QString::number(ripples[i]));
         m_f[i].reject->setText(QString::number(rejects[i]));
         m_f[i].order->setText(QString::number(orders[i]));

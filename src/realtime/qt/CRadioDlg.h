@@ -20,8 +20,10 @@ class QSlider;
 // "AM/SSB(LSB,USB)変復調": the panel of the software radio. The flags and the mode list, the
 // display list, both filters, both local oscillators and gain stages, the rate, the source and
 // its generator, the output gain, the IQ balance, the display levels, "Defoult", "保存", "読出",
-// "開始" and "終了". It owns the tool; "終了", Escape and closing the window close the tool and
-// end the dialog.
+// "開始" and "終了". Each filter's cut-offs have log-scale sliders ("f1LowSlider", "f1HighSlider",
+// "f2LowSlider", "f2HighSlider") that set the edits; "保存" and "読出" ask for the file with the
+// coefficient files' name rules. It owns the tool; "終了", Escape and closing the window close the
+// tool and end the dialog.
 class CRadioDlg : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ private:
     struct FilterFields {
         QComboBox *shape, *kind;
         QLineEdit *low, *high, *ripple, *reject, *order;
+        QSlider *lowSlider, *highSlider; // sixth-octave cut-off sliders (CutSliderFrequency)
     };
     FilterFields MakeFilter(const char* prefix);
     QWidget* MakeOscillators();
