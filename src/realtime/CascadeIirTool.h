@@ -64,6 +64,7 @@ protected:
     bool PrepareResponse() override;
     void OnStageChanged() override;
     bool SlowRuleOncePerStart() const override { return true; }
+    bool SlowRuleOnSelect() const override { return true; }
     void BeforeClose() override;
 
 private:

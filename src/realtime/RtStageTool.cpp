@@ -116,6 +116,8 @@ bool CRtStageTool::OnDisplay(int index) {
     SwapLevels(design);
     if (!design) m_doc.RebuildTwiddleTables();
     AfterDesign();
+    if (m_nDisplay == stagedisplay::Cumulative && SlowRuleOnSelect())
+        ApplySlowRule(rtmsg::kSlowStopSelect);
     return true;
 }
 

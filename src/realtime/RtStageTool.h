@@ -31,7 +31,8 @@ constexpr int kSlowStage = 9;
 class CRtStageTool : public CRtFilterTool {
 public:
     int Display() const { return m_nDisplay; }
-    // Display list. False when the choice was refused (back to "ﾓﾆﾀｰ_Log").
+    // Display list. False when the choice was refused (back to "ﾓﾆﾀｰ_Log"). Where the tool says
+    // so, choosing "f特:累積" at stage 9 or later stops the sound (the slow-machine rule).
     bool OnDisplay(int index);
     int Stage() const { return m_nStage; }
     int StageCount() const;
@@ -57,6 +58,8 @@ protected:
     virtual void OnStageChanged() {}
     // The slow-machine rule fires at most once per start (cascade) or every time.
     virtual bool SlowRuleOncePerStart() const { return false; }
+    // Whether choosing "f特:累積" itself applies the slow-machine rule (cascade).
+    virtual bool SlowRuleOnSelect() const { return false; }
 
     void AfterDesign() override;
     void BeforeClose() override;
