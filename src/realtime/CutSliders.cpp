@@ -32,3 +32,15 @@ void CutSliderPair::Move(int which, int position, double& fLow, double& fHigh) {
         }
     }
 }
+
+void CutSliderPair::Move(int which, int position, float& fLow, float& fHigh) {
+    double low64 = fLow, high64 = fHigh;
+    Move(which, position, low64, high64);
+    fLow = static_cast<float>(low64);
+    fHigh = static_cast<float>(high64);
+}
+
+void CutSliderPair::Place(double fLow, double fHigh) {
+    low = CutSliderPosition(fLow);
+    high = CutSliderPosition(fHigh);
+}

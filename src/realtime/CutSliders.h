@@ -20,4 +20,8 @@ struct CutSliderPair {
     // Moves the low (which = 1) or high (2) slider: its frequency follows, and the other one's
     // when it was pushed.
     void Move(int which, int position, double& fLow, double& fHigh);
+    void Move(int which, int position, float& fLow, float& fHigh);
+    // Puts both sliders where typed frequencies show (CutSliderPosition), so that the next move
+    // starts from them.
+    void Place(double fLow, double fHigh);
 };

@@ -13,8 +13,7 @@ CRtWindowFirTool::CRtWindowFirTool(CKymoDoc& doc, ISoundCard& card)
     m_settings.taps = doc.m_nFirTaps;
     m_settings.cutLow = doc.m_fCutLow;
     m_settings.cutHigh = doc.m_fCutHigh;
-    m_sliders.low = CutSliderPosition(m_settings.cutLow);
-    m_sliders.high = CutSliderPosition(m_settings.cutHigh);
+    m_sliders.Place(m_settings.cutLow, m_settings.cutHigh);
 }
 
 bool CRtWindowFirTool::DesignTaps(int fs, std::vector<double>& taps) {
@@ -38,10 +37,7 @@ FirSaveInfo CRtWindowFirTool::SaveInfo() const {
 }
 
 void CRtWindowFirTool::OnCutSlider(int which, int position) {
-    double fLow = m_settings.cutLow, fHigh = m_settings.cutHigh;
-    m_sliders.Move(which, position, fLow, fHigh);
-    m_settings.cutLow = static_cast<float>(fLow);
-    m_settings.cutHigh = static_cast<float>(fHigh);
+    m_sliders.Move(which, position, m_settings.cutLow, m_settings.cutHigh);
     OnDesignChanged();
 }
 

@@ -15,7 +15,11 @@ public:
     CRtWindowFirTool(CKymoDoc& doc, ISoundCard& card);
 
     const FirWindowSettings& Settings() const { return m_settings; }
-    void SetSettings(const FirWindowSettings& s) { m_settings = s; }
+    // New settings (typed values): the cut-off sliders move to their positions.
+    void SetSettings(const FirWindowSettings& s) {
+        m_settings = s;
+        m_sliders.Place(s.cutLow, s.cutHigh);
+    }
     int Window() const { return m_nWindow; }
     // The field the last failed check pointed at.
     std::optional<FirField> FailedField() const { return m_failed; }

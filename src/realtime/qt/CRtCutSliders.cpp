@@ -2,6 +2,7 @@
 
 #include "filters/FilterLimits.h"
 
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QSlider>
 
@@ -35,6 +36,13 @@ void CRtCutSliders::Connect(QObject* context, std::function<void()> moved) {
         });
     }
     Sync();
+}
+
+void CRtCutSliders::AddRows(QFormLayout* form, const QString& label1, const QString& label2) {
+    form->addRow(label1, m_f1);
+    form->addRow(m_slider1);
+    form->addRow(label2, m_f2);
+    form->addRow(m_slider2);
 }
 
 void CRtCutSliders::Sync() {

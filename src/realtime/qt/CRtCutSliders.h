@@ -4,9 +4,11 @@
 
 #include <functional>
 
+class QFormLayout;
 class QLineEdit;
 class QObject;
 class QSlider;
+class QString;
 
 // The two cut-off edits of a FIR tool's panel with their log-scale sliders ("slider1",
 // "slider2"). A moved slider sets the tool's cut-offs, the edits show the new frequencies and
@@ -28,7 +30,10 @@ public:
         };
         Connect(context, std::move(moved));
     }
-    // Shows the tool's slider positions and enables the second cut-off for its shape.
+    // Adds the rows "label1" (first edit), slider 1, "label2" (second edit), slider 2.
+    void AddRows(QFormLayout* form, const QString& label1, const QString& label2);
+    // Shows the tool's slider positions (after typed cut-offs, where they were typed) and
+    // enables the second cut-off for its shape.
     void Sync();
 
 private:

@@ -12,6 +12,9 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include <functional>
+#include <initializer_list>
+
 namespace {
 
 const QStringList kFirDisplays = {QStringLiteral("f特計算"), QStringLiteral("ﾓﾆﾀｰ表示")};
@@ -42,14 +45,29 @@ QLineEdit* FieldFor(FirField f, QLineEdit* taps, QLineEdit* f1, QLineEdit* f2, Q
     return nullptr;
 }
 
-// Wires a display list and "保存" of a FIR tool's panel.
-void WireFirPanel(CRtPanelWidget& panel, CRtFirTool& tool) {
+// Wires what the window and Kaiser panels share: the display list and "保存", the cut-off
+// sliders following the tool, "開始" taking the edits first, and the shape list and the edits
+// taking effect when changed (`apply`, which ends with CRtCutSliders::Sync()).
+template <class Dlg, class Tool>
+void WireCutPanel(Dlg* dlg, Tool& tool, CRtCutSliders& cuts, QComboBox* shape,
+                  std::initializer_list<QLineEdit*> edits, QWidget* picture,
+                  std::function<void()> apply, std::function<void()> focusFailed) {
+    CRtPanelWidget& panel = dlg->Panel();
     panel.onDisplay = [&panel, &tool](int i) {
         tool.OnDisplay(i);
         panel.Refresh(tool.Display());
     };
     panel.onSave = [&tool] { tool.OnSave(); };
     panel.Refresh(tool.Display());
+    cuts.Follow(dlg, tool, [picture] { picture->update(); });
+    panel.onStart = [&tool, picture, apply, focusFailed] {
+        apply();
+        if (!tool.OnStart()) focusFailed();
+        picture->update();
+    };
+    QObject::connect(shape, &QComboBox::currentIndexChanged, dlg, [apply] { apply(); });
+    for (QLineEdit* e : edits)
+        QObject::connect(e, &QLineEdit::editingFinished, dlg, [apply] { apply(); });
 }
 
 } // namespace
@@ -72,25 +90,15 @@ CRtFirDlg::CRtFirDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("ﾌｨﾙﾀｰの選択"), m_shape);
     form->addRow(QStringLiteral("ﾀｯﾌﾟ数(個)"), m_taps);
-    form->addRow(QStringLiteral("Cut-off周波数(1)(Hz)"), m_f1);
-    form->addRow(m_cuts->Slider1());
-    form->addRow(QStringLiteral("Cut-off周波数(2)(Hz)"), m_f2);
-    form->addRow(m_cuts->Slider2());
+    m_cuts->AddRows(form, QStringLiteral("Cut-off周波数(1)(Hz)"),
+                    QStringLiteral("Cut-off周波数(2)(Hz)"));
     form->addRow(QStringLiteral("窓関数"), window);
     DesignArea()->addLayout(form);
     DesignArea()->addWidget(m_picture);
     DesignArea()->addStretch();
-    m_cuts->Follow(this, *m_fir, [this] { m_picture->update(); });
-
-    Panel().onStart = [this] {
-        ApplyEdits();
-        if (!m_fir->OnStart()) FocusFailed();
-        m_picture->update();
-    };
-    WireFirPanel(Panel(), *m_fir);
-    connect(m_shape, &QComboBox::currentIndexChanged, this, [this] { ApplyEdits(); });
-    for (QLineEdit* e : {m_taps, m_f1, m_f2})
-        connect(e, &QLineEdit::editingFinished, this, [this] { ApplyEdits(); });
+    WireCutPanel(
+        this, *m_fir, *m_cuts, m_shape, {m_taps, m_f1, m_f2}, m_picture, [this] { ApplyEdits(); },
+        [this] { FocusFailed(); });
 }
 
 void CRtFirDlg::ApplyEdits() {
@@ -125,26 +133,16 @@ CRtKaiserDlg::CRtKaiserDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
         "picture", [this](QPainter& p, const QRect& r) { PaintTaps(p, r, m_kaiser->Taps()); });
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("ﾌｨﾙﾀｰの選択"), m_shape);
-    form->addRow(QStringLiteral("低域ｶｯﾄｵﾌ周波数(Hz)"), m_f1);
-    form->addRow(m_cuts->Slider1());
-    form->addRow(QStringLiteral("高域ｶｯﾄｵﾌ周波数(Hz)"), m_f2);
-    form->addRow(m_cuts->Slider2());
+    m_cuts->AddRows(form, QStringLiteral("低域ｶｯﾄｵﾌ周波数(Hz)"),
+                    QStringLiteral("高域ｶｯﾄｵﾌ周波数(Hz)"));
     form->addRow(QStringLiteral("減衰量(dB)"), m_atten);
     form->addRow(QStringLiteral("遷移帯域幅(Hz)"), m_transition);
     DesignArea()->addLayout(form);
     DesignArea()->addWidget(m_picture);
     DesignArea()->addStretch();
-    m_cuts->Follow(this, *m_kaiser, [this] { m_picture->update(); });
-
-    Panel().onStart = [this] {
-        ApplyEdits();
-        if (!m_kaiser->OnStart()) FocusFailed();
-        m_picture->update();
-    };
-    WireFirPanel(Panel(), *m_kaiser);
-    connect(m_shape, &QComboBox::currentIndexChanged, this, [this] { ApplyEdits(); });
-    for (QLineEdit* e : {m_f1, m_f2, m_atten, m_transition})
-        connect(e, &QLineEdit::editingFinished, this, [this] { ApplyEdits(); });
+    WireCutPanel(
+        this, *m_kaiser, *m_cuts, m_shape, {m_f1, m_f2, m_atten, m_transition}, m_picture,
+        [this] { ApplyEdits(); }, [this] { FocusFailed(); });
 }
 
 void CRtKaiserDlg::ApplyEdits() {
