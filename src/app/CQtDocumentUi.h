@@ -26,6 +26,8 @@ public:
     bool ReportProgress(long long done, long long total) override;
     // Shows CKaiserDlg (app/dialogs/CKaiserDlg.cpp).
     std::optional<int> AskKaiserBeta(int current) override;
+    // Shows CFirNoticeDlg with OK only.
+    void ShowFirNotice(const std::string& text) override;
     // Shows CFilterConfirmDlg (app/dialogs/CFilterConfirmDlg.cpp).
     bool AskOkCancel(const std::string& title, const std::string& text) override;
     // Shows CMeasConditionDlg (sound/qt/CMeasConditionDlg.cpp).

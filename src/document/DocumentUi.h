@@ -48,6 +48,11 @@ public:
     // Cancel. Without a dialog the conditions are taken as they are.
     virtual bool AskMeasConditions(CMeasConditions& conditions) { return true; }
 
+    // ---- FIR tools ----
+    // The FIR notice "CFirNoticeDlg" with `text` and an OK button (a Kaiser design of too many
+    // taps). Without a desktop it is an ordinary message.
+    virtual void ShowFirNotice(const std::string& text) { ShowMessage(text); }
+
     // ---- Confirmation dialogs (file filtering) ----
     // A modal question with OK and Cancel under a title; true for OK.
     virtual bool AskOkCancel(const std::string& title, const std::string& text) {

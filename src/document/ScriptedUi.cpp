@@ -5,6 +5,11 @@ void CScriptedUi::ShowMessage(const std::string& text, MessageIcon icon) {
     if (echo) *echo << text << "\n";
 }
 
+void CScriptedUi::ShowFirNotice(const std::string& text) {
+    messages.push_back({text, MessageIcon::None, {}, true});
+    if (echo) *echo << text << "\n";
+}
+
 void CScriptedUi::ShowCaptionedMessage(const std::string& caption, const std::string& text,
                                        MessageIcon icon) {
     messages.push_back({text, icon, caption});

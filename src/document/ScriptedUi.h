@@ -16,6 +16,7 @@ public:
         std::string text;
         MessageIcon icon;
         std::string caption = {}; // empty: the program's own
+        bool firNotice = false;   // shown with the FIR notice dialog (ShowFirNotice)
     };
 
     void ShowMessage(const std::string& text, MessageIcon icon) override;
@@ -29,6 +30,7 @@ public:
     bool OpenWithSystem(const std::string& pathOrUrl) override;
     bool StartProgram(const std::string& program) override;
     std::optional<int> AskKaiserBeta(int current) override;
+    void ShowFirNotice(const std::string& text) override;
 
     // Answers, consumed in order. An empty queue cancels file dialogs and says yes.
     std::deque<bool> yesNoAnswers;

@@ -25,8 +25,7 @@ CRtKaiserTool::CRtKaiserTool(CKymoDoc& doc, ISoundCard& card) : CRtFirTool(doc, 
     m_settings.cutHigh = doc.m_fCutHigh;
     m_settings.atten = doc.m_fAtten;
     m_settings.transition = doc.m_fTransition;
-    m_sliders.low = CutSliderPosition(m_settings.cutLow);
-    m_sliders.high = CutSliderPosition(m_settings.cutHigh);
+    m_sliders.Place(m_settings.cutLow, m_settings.cutHigh);
 }
 
 std::optional<FirFieldError> CRtKaiserTool::Check(const KaiserSettings& s, int fs) {
@@ -41,9 +40,6 @@ std::optional<FirFieldError> CRtKaiserTool::Check(const KaiserSettings& s, int f
     if (two && !(s.cutHigh > 0.0f)) return Fail(FirField::CutHigh, rtmsg::kKaiserCutPositive);
     if (two && !(s.cutLow + d < s.cutHigh)) return Fail(FirField::CutLow, rtmsg::kKaiserBandOrder);
     if (!(s.atten >= 10.0f && s.atten <= 90.0f)) return Fail(FirField::Atten, rtmsg::kKaiserAtten);
-    const double taps = KaiserDesignTaps(s, fs);
-    if (!(taps >= 1.0) || taps > kRtMaxFirTaps)
-        return Fail(FirField::Transition, TooManyTaps(SaturateToRange(taps, 0, 1000000000)));
     return std::nullopt;
 }
 
@@ -54,10 +50,12 @@ bool CRtKaiserTool::DesignTaps(int fs, std::vector<double>& taps) {
         m_doc.Ui().ShowMessage(e->message);
         return false;
     }
+    const double count = KaiserDesignTaps(m_settings, fs);
     KaiserFir fir;
-    const int n = DesignKaiser(fir, m_settings, fs);
+    const int n = count >= 1.0 && count <= kRtMaxFirTaps ? DesignKaiser(fir, m_settings, fs) : 0;
     if (n <= 0 || n > kRtMaxFirTaps) {
-        m_doc.Ui().ShowMessage(TooManyTaps(n));
+        m_failed = FirField::Transition;
+        m_doc.Ui().ShowFirNotice(TooManyTaps(n > 0 ? n : SaturateToRange(count, 0, 1000000000)));
         return false;
     }
     taps.resize(static_cast<std::size_t>(n));
@@ -72,10 +70,7 @@ FirSaveInfo CRtKaiserTool::SaveInfo() const {
 }
 
 void CRtKaiserTool::OnCutSlider(int which, int position) {
-    double fLow = m_settings.cutLow, fHigh = m_settings.cutHigh;
-    m_sliders.Move(which, position, fLow, fHigh);
-    m_settings.cutLow = static_cast<float>(fLow);
-    m_settings.cutHigh = static_cast<float>(fHigh);
+    m_sliders.Move(which, position, m_settings.cutLow, m_settings.cutHigh);
     OnDesignChanged();
 }
 

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/AppCommands.h"
+#include "app/CQtDocumentUi.h"
 #include "app/dialogs/CFilterConfirmDlg.h"
 #include "app/dialogs/CFirHelpDlg.h"
 #include "app/dialogs/CFirNoticeDlg.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -116,3 +118,22 @@ TEST(FirDialogs, FilterCommandsAreRegistered) {
 }
 
 } // namespace
+
+// The real-time Kaiser tool's notice of too many taps opens CFirNoticeDlg with the text and OK.
+TEST(FirDialogs, DocumentUiShowsTheFirNoticeDialog) {
+    EnsureTestApp();
+    CQtDocumentUi ui(nullptr);
+    QString shown;
+    bool cancel = true;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<CFirNoticeDlg*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        shown = dlg->Text();
+        cancel = dlg->findChild<QPushButton*>(QStringLiteral("cancel")) != nullptr;
+        SaveGrabToGallery(dlg, "rt-kaiser-notice");
+        dlg->accept();
+    });
+    ui.ShowFirNotice("最大ﾀｯﾌﾟ数は4096ですので...(ﾀｯﾌﾟ数=5000)");
+    EXPECT_EQ(shown, QString::fromUtf8("最大ﾀｯﾌﾟ数は4096ですので...(ﾀｯﾌﾟ数=5000)"));
+    EXPECT_FALSE(cancel);
+}

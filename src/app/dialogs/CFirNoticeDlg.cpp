@@ -1,5 +1,7 @@
 #include "app/dialogs/CFirNoticeDlg.h"
 
+#include "app/CQtDocumentUi.h"
+
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,4 +29,9 @@ CFirNoticeDlg::CFirNoticeDlg(const QString& text, QWidget* parent, bool withCanc
 
 QString CFirNoticeDlg::Text() const {
     return m_text->toPlainText();
+}
+
+void CQtDocumentUi::ShowFirNotice(const std::string& text) {
+    CFirNoticeDlg notice(QString::fromStdString(text), m_parent);
+    notice.exec();
 }

@@ -30,6 +30,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -420,7 +421,45 @@ TEST(CascadeIirTool, ResponsesFillTheWholeDisplayLength) {
     EXPECT_EQ(rig.doc.disp_mode1, kind::Transfer);
 }
 
-TEST(CascadeIirTool, SlowMachineRuleStopsTheSoundOnTheStageSpin) {
+// Typed cut-offs move the sliders to their positions, so that a later slider move pushes the
+// other cut-off from where it was typed: band-pass 3000 ... 3500 Hz typed, the low slider moved
+// to 4062 Hz pushes the high one to 4559 Hz and the running design goes on without a message.
+template <class Tool, class Settings> void ExpectTypedCutOffsPlaceTheSliders() {
+    Rig rig;
+    rig.doc.m_nFilterShape = 2;
+    rig.doc.m_fCutLow = 2000.0f;
+    rig.doc.m_fCutHigh = 4500.0f;
+    Tool tool(rig.doc, *rig.card);
+    ASSERT_TRUE(tool.OnStart());
+    Settings s = tool.Settings();
+    s.cutLow = 3000.0f;
+    s.cutHigh = 3500.0f;
+    if constexpr (std::is_same_v<Settings, KaiserSettings>) s.transition = 100.0f;
+    tool.SetSettings(s);
+    EXPECT_EQ(tool.Sliders().low, CutSliderPosition(3000.0));
+    EXPECT_EQ(tool.Sliders().high, CutSliderPosition(3500.0));
+    ASSERT_TRUE(tool.OnDesignChanged());
+    rig.ui.Clear();
+    tool.OnCutSlider(1, 46);
+    EXPECT_EQ(tool.Settings().cutLow, static_cast<float>(CutSliderFrequency(46)));
+    EXPECT_EQ(tool.Sliders().high, 47);
+    EXPECT_EQ(tool.Settings().cutHigh, static_cast<float>(CutSliderFrequency(47)));
+    EXPECT_TRUE(rig.ui.MessageTexts().empty()) << ::testing::PrintToString(rig.ui.MessageTexts());
+    EXPECT_TRUE(tool.IsRunning());
+    tool.Close();
+}
+
+TEST(RtSliders, TypedCutOffsPlaceTheSlidersOfTheWindowTool) {
+    ExpectTypedCutOffsPlaceTheSliders<CRtWindowFirTool, FirWindowSettings>();
+}
+
+TEST(RtSliders, TypedCutOffsPlaceTheSlidersOfTheKaiserTool) {
+    ExpectTypedCutOffsPlaceTheSliders<CRtKaiserTool, KaiserSettings>();
+}
+
+// The slow-machine rule: choosing "f特:累積" at stage 9 while running stops the sound with its
+// message; after a new start a move of the stage spin stops it again.
+TEST(CascadeIirTool, SlowMachineRuleStopsTheSoundOnSelectAndOnTheStageSpin) {
     Rig rig;
     rig.doc.m_nFilterShape = 2;
     rig.doc.m_nIirOrder = 10;
@@ -431,8 +470,15 @@ TEST(CascadeIirTool, SlowMachineRuleStopsTheSoundOnTheStageSpin) {
     ASSERT_TRUE(tool.OnDisplay(stagedisplay::Single));
     for (int i = 0; i < 8; ++i) ASSERT_TRUE(tool.OnStageSpin(1));
     ASSERT_EQ(tool.Stage(), 9);
+    rig.ui.Clear();
     ASSERT_TRUE(tool.OnDisplay(stagedisplay::Cumulative));
-    ASSERT_TRUE(tool.IsRunning());
+    EXPECT_FALSE(tool.IsRunning());
+    EXPECT_TRUE(tool.SlowStopped());
+    EXPECT_EQ(rig.ui.MessageTexts(), std::vector<std::string>{rtmsg::kSlowStopSelect});
+    EXPECT_EQ(rig.doc.m_bStageCumulative, 1);
+    EXPECT_EQ(rig.doc.disp_mode1, kind::FilterStages);
+    ASSERT_TRUE(tool.OnStart());
+    EXPECT_EQ(tool.Display(), stagedisplay::Cumulative);
     rig.ui.Clear();
     tool.OnStageSpin(1);
     EXPECT_FALSE(tool.IsRunning());
@@ -644,4 +690,33 @@ TEST(RtStageTool, SendHandsOverEverySection) {
     for (std::size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], expected[i], 1e-9) << i;
     tool.EndSend();
     tool.Close();
+}
+
+// A Kaiser design of more than 4096 taps keeps the tool stopped and is told with the FIR notice,
+// the tap count of the design in its text.
+TEST(RtKaiserTool, TooManyTapsShowTheFirNotice) {
+    Rig rig;
+    CRtKaiserTool tool(rig.doc, *rig.card);
+    KaiserSettings s = tool.Settings();
+    s.shape = 0;
+    s.cutLow = 1000.0f;
+    s.transition = 10.0f;
+    s.atten = 90.0f;
+    tool.SetSettings(s);
+    rig.ui.Clear();
+    EXPECT_FALSE(tool.OnStart());
+    EXPECT_FALSE(tool.IsRunning());
+    ASSERT_EQ(rig.ui.messages.size(), 1u);
+    EXPECT_TRUE(rig.ui.messages[0].firNotice);
+    const int taps = static_cast<int>(KaiserDesignTaps(s, 48000));
+    EXPECT_GT(taps, 4096);
+    const std::string& text = rig.ui.messages[0].text;
+    EXPECT_EQ(text.rfind("最大ﾀｯﾌﾟ数は4096ですので遷移周波数を広くするか減衰量を小さくしてから開始"
+                         "して下さい。...(ﾀｯﾌﾟ数=",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("=" + std::to_string(taps) + ")"), std::string::npos) << text;
+    EXPECT_EQ(tool.FailedField(), FirField::Transition);
+    tool.Close(false);
 }
