@@ -97,12 +97,18 @@ void CFreeFilterTool::SetWindowEntry(int entry) {
     if (m_bDesigned) m_taps = std::move(taps);
 }
 
+bool CFreeFilterTool::RangeSpinsEnabled() const {
+    return !m_bDrawing;
+}
+
 void CFreeFilterTool::OnGridTopSpin(int delta) {
+    if (!RangeSpinsEnabled()) return;
     m_nTop = std::clamp(m_nTop + 10 * delta, -50, 50);
     Discard();
 }
 
 void CFreeFilterTool::OnGridRangeSpin(int delta) {
+    if (!RangeSpinsEnabled()) return;
     m_nRange = std::clamp(m_nRange + 10 * delta, 10, 200);
     Discard();
 }

@@ -57,7 +57,9 @@ public:
     int TopLevel() const { return m_nTop; }
     int Range() const { return m_nRange; }
     // Spins of the grid's top level (-50 ... 50) and range (10 ... 200), steps of 10: a running
-    // tool stops and the drawing is discarded.
+    // tool stops and the drawing is discarded. "Left_Side" disables them until "Right_Side"
+    // (they do nothing meanwhile).
+    bool RangeSpinsEnabled() const;
     void OnGridTopSpin(int delta);
     void OnGridRangeSpin(int delta);
 

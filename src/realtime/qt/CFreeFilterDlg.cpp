@@ -202,6 +202,9 @@ void CFreeFilterDlg::Refresh() {
     CRtToolDlg::Refresh();
     m_top->setText(QString::number(m_free->TopLevel()));
     m_range->setText(QString::number(m_free->Range()));
+    const bool spins = m_free->RangeSpinsEnabled();
+    for (const char* name : {"gridTopUp", "gridTopDown", "gridRangeUp", "gridRangeDown"})
+        if (auto* arrow = findChild<QWidget*>(QString::fromLatin1(name))) arrow->setEnabled(spins);
     for (int c = 0; c < 2; ++c) m_peak[c]->setValue(m_free->Engine().PeakPercent(c + 1));
     m_area->update();
 }

@@ -135,3 +135,24 @@ TEST(FreeFilterTool, FlatLineAtZeroDecibelsIsAPureDelayOfHalfTheTaps) {
     EXPECT_EQ(differ, 0);
     EXPECT_GT(rec.Frames(), 100 * 1000);
 }
+
+// "Left_Side" disables the grid's range spins until "Right_Side": meanwhile they change nothing
+// and the drawing stays.
+TEST(FreeFilterTool, LeftSideDisablesTheRangeSpins) {
+    Rig rig;
+    CFreeFilterTool tool(rig.doc, *rig.card);
+    EXPECT_TRUE(tool.RangeSpinsEnabled());
+    tool.OnLeftSide(100.0);
+    ASSERT_TRUE(tool.OnClick(50.0, 100.0));
+    EXPECT_FALSE(tool.RangeSpinsEnabled());
+    tool.OnGridTopSpin(1);
+    tool.OnGridRangeSpin(-1);
+    EXPECT_EQ(tool.TopLevel(), 10);
+    EXPECT_EQ(tool.Range(), 100);
+    EXPECT_TRUE(tool.IsDrawing());
+    EXPECT_EQ(tool.Points().size(), 2u);
+    ASSERT_TRUE(tool.OnRightSide(100.0));
+    EXPECT_TRUE(tool.RangeSpinsEnabled());
+    tool.OnGridTopSpin(1);
+    EXPECT_EQ(tool.TopLevel(), 20);
+}
