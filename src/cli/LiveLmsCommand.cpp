@@ -68,14 +68,16 @@ bool ApplyOptions(const CliArgs& args, CLmsTool& tool, CliContext& ctx) {
         if (n == "sine-freq") s.sineFreqPos = static_cast<int>(*v);
         if (n == "seed") tool.Seed(static_cast<std::uint32_t>(*v));
     }
+    // The source and the mode first: changing them checks the tool's opening settings, so that
+    // the options' own step size and delay are checked once, at the start.
     tool.SetRateIndex(rate);
+    tool.SetGenerator(args.Has("generator"));
+    tool.SetMode(mode);
     tool.SetShape(shape);
     tool.SetCutOffs(fl, fh);
     tool.SetTaps(*taps);
     tool.SetMu(*mu);
     tool.SetDelay(*delay);
-    tool.SetGenerator(args.Has("generator"));
-    tool.SetMode(mode);
     tool.SetNoise(s.noiseOn);
     tool.SetNoiseLevel(s.noisePos);
     tool.SetSine(s.sineOn);

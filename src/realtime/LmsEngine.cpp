@@ -78,9 +78,13 @@ void CLmsEngine::CopyToMonitor(const std::int16_t* out, int frames) {
         case lmsrch::Sum:
             v = d + y;
             break;
-        case lmsrch::Lin:
-            v = m_filter.InputLeft(i) + m_filter.SineAt(i);
+        case lmsrch::Lin: {
+            // Noise suppression with the generator: the left input plus the left output.
+            const LmsSignals& sig = m_filter.Signals();
+            const bool denoise = sig.generator && sig.mode == lmsmode::Denoise;
+            v = m_filter.InputLeft(i) + (denoise ? d : 0.0);
             break;
+        }
         case lmsrch::Rin:
             v = m_filter.InputRight(i);
             break;

@@ -32,6 +32,7 @@ public:
     // Replaces the demo filter and starts the adaptation again (same N, mu and D).
     void Restart(const std::vector<double>& h) { Init(h, m_fMu, m_nDelay); }
     void SetSignals(const LmsSignals& s) { m_sig = s; }
+    const LmsSignals& Signals() const { return m_sig; }
     void Seed(std::uint32_t seed) { m_noise.Seed(seed); }
 
     // One buffer: `in` is the newest captured block (F interleaved stereo frames, offsets

@@ -162,14 +162,19 @@ void CLmsTool::SetDelay(int d) {
 }
 
 void CLmsTool::SetMode(int mode) {
-    m_s.mode = std::clamp(mode, lmsmode::Identify, lmsmode::Denoise);
+    mode = std::clamp(mode, lmsmode::Identify, lmsmode::Denoise);
+    const bool changed = mode != m_s.mode;
+    m_s.mode = mode;
     if (m_s.generator) m_s.rch = m_s.mode == lmsmode::Denoise ? lmsrch::Error : lmsrch::Rout;
     StopSound();
+    if (changed) Validate(Rate());
 }
 
 void CLmsTool::SetGenerator(bool on) {
+    const bool changed = on != m_s.generator;
     m_s.generator = on;
     StopSound();
+    if (changed) Validate(Rate());
 }
 
 void CLmsTool::SetNoise(bool on) {

@@ -39,9 +39,10 @@ public:
     // Stops a running tool.
     void SetDelay(int d);
     // Stops a running tool; with the generator, "Rch表示" follows: "L-R  Δe" for noise
-    // suppression, "Rout" otherwise.
+    // suppression, "Rout" otherwise. A change of the mode runs the start's checks again
+    // (messages shown, the step size and the delay limited as at "開始").
     void SetMode(int mode);
-    // "gen" (true) or "line"; stops a running tool.
+    // "gen" (true) or "line"; stops a running tool. A change runs the checks again, as SetMode.
     void SetGenerator(bool on);
     void SetNoise(bool on);
     void SetSine(bool on);

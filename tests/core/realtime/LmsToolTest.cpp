@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -318,4 +319,58 @@ TEST(LmsTool, CloseWithoutHandOverClearsTheDisplay) {
     CLmsTool tool(rig.doc, *rig.card);
     tool.Close(false);
     EXPECT_EQ(rig.doc.disp_mode1, kind::None);
+}
+
+// A change of the mode or of the source runs the start's checks again: a step size too large
+// for the taps is set back with its message at once; setting the same value again checks nothing.
+TEST(LmsTool, ModeAndSourceChangesCheckAgain) {
+    const std::function<void(CLmsTool&)> changes[] = {
+        [](CLmsTool& t) { t.SetMode(lmsmode::Predict); },
+        [](CLmsTool& t) { t.SetGenerator(!t.Settings().generator); },
+    };
+    for (const auto& change : changes) {
+        Rig rig;
+        CLmsTool tool(rig.doc, *rig.card);
+        tool.SetTaps(100);
+        tool.SetMu(0.02);
+        tool.SetMode(tool.Settings().mode);
+        tool.SetGenerator(tool.Settings().generator);
+        EXPECT_TRUE(rig.ui.messages.empty());
+        change(tool);
+        EXPECT_EQ(rig.ui.MessageTexts(), std::vector<std::string>{rtmsg::kLmsMuChanged});
+        EXPECT_DOUBLE_EQ(tool.Settings().mu, 0.01);
+        tool.Close(false);
+    }
+}
+
+// "Lin" shows the left input of each frame; in noise suppression with the generator, the left
+// input plus the left output d (channel 1 of the monitor).
+TEST(LmsTool, LinMonitorIsTheLeftInputPlusTheLeftOutputWhenSuppressingNoise) {
+    for (int mode : {lmsmode::Identify, lmsmode::Denoise}) {
+        Rig rig;
+        rig.doc.m_nDrawSpeed = 0;
+        CLmsTool tool(rig.doc, *rig.card);
+        tool.SetTaps(32);
+        tool.SetGenerator(true);
+        tool.SetMode(mode);
+        tool.SetNoise(true);
+        tool.SetSine(true);
+        tool.SetDisplay(rtdisplay::Monitor);
+        tool.SetRch(lmsrch::Lin);
+        int checked = 0;
+        rig.doc.SetUpdateListener([&] {
+            const CLmsFilter& f = tool.Engine().Filter();
+            for (int i = 0; i < 256; ++i) {
+                const double d = mode == lmsmode::Denoise ? rig.doc.m_fWave1[i] : 0.0;
+                ASSERT_EQ(rig.doc.m_fWave2[i], static_cast<float>(f.InputLeft(i) + d))
+                    << mode << " " << i;
+            }
+            ++checked;
+            rig.doc.m_bRealBusy = 0;
+        });
+        RunFor(tool, 0.3);
+        rig.doc.SetUpdateListener([&] { rig.doc.m_bRealBusy = 0; });
+        EXPECT_GT(checked, 0) << mode;
+        tool.Close();
+    }
 }
