@@ -163,6 +163,26 @@ TEST_F(RtToolDialogsTest, FreeFormToolDrawsDesignsAndRuns) {
     EXPECT_EQ(Doc().disp_mode1, kind::RtFilterClosed);
 }
 
+// "Left_Side" disables the grid's range spins; "Right_Side" enables them again.
+TEST_F(RtToolDialogsTest, FreeFormLeftSideDisablesTheRangeSpins) {
+    RunModalCommand<CFreeFilterDlg>(*frame, ID_RT_FIR_FREE_FORM, [&](CFreeFilterDlg* dlg) {
+        const char* const arrows[] = {"gridTopUp", "gridTopDown", "gridRangeUp", "gridRangeDown"};
+        for (const char* a : arrows) EXPECT_TRUE(ButtonEnabled(dlg, a)) << a;
+        QWidget* area = dlg->Area();
+        const double y0 = freegrid::YOfLevel(0.0, 10.0, 100.0);
+        Mouse(area, QEvent::MouseMove, CFreeFilterDlg::kAreaOffset + 50, y0);
+        ClickButton(dlg, "leftSide");
+        for (const char* a : arrows) EXPECT_FALSE(ButtonEnabled(dlg, a)) << a;
+        dlg->findChild<QAbstractButton*>(QStringLiteral("gridTopUp"))->click(); // disabled
+        EXPECT_EQ(dlg->FreeTool().TopLevel(), 10);
+        EXPECT_TRUE(dlg->FreeTool().IsDrawing());
+        SaveGrabToGallery(dlg, "freeform-left-side.png");
+        ClickButton(dlg, "rightSide");
+        for (const char* a : arrows) EXPECT_TRUE(ButtonEnabled(dlg, a)) << a;
+        ClickButton(dlg, "stop");
+    });
+}
+
 TEST_F(RtToolDialogsTest, BenchmarkRunsAndShowsItsVerdict) {
     RunModalCommand<CBenchmarkDlg>(*frame, ID_BENCHMARK, [&](CBenchmarkDlg* dlg) {
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("ベンチマークテスト"));
@@ -299,5 +319,56 @@ TEST_F(RtToolDialogsTest, CutSlidersSetTheCutOffs) {
         EXPECT_EQ(Doc().m_nFilterShape, 2) << command;
         EXPECT_EQ(Doc().m_fCutLow, 3619.0f) << command;
         EXPECT_EQ(Doc().m_fCutHigh, 4062.0f) << command;
+    }
+}
+
+// Typed cut-offs move their sliders; a later slider move pushes the other cut-off from where it
+// was typed, so the running design does not cross its edges.
+TEST_F(RtToolDialogsTest, TypedCutOffsMoveTheirSliders) {
+    for (const int command : {ID_RT_FIR_HAMMING, ID_RT_FIR_KAISER}) {
+        RunModalCommand<QDialog>(*frame, command, [&](QDialog* dlg) {
+            auto* slider1 = dlg->findChild<QSlider*>(QStringLiteral("slider1"));
+            auto* slider2 = dlg->findChild<QSlider*>(QStringLiteral("slider2"));
+            auto* f2 = dlg->findChild<QLineEdit*>(QStringLiteral("f2"));
+            ASSERT_TRUE(slider1 && slider2 && f2);
+            if (command == ID_RT_FIR_KAISER) SetEditText(dlg, "transition", QStringLiteral("100"));
+            ChooseEntry(dlg, "shape", 2); // BandPass
+            ClickButton(dlg, "start");
+            auto* tool = static_cast<CRtToolDlg*>(dlg);
+            ASSERT_TRUE(tool->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
+            ui.Clear();
+            SetEditText(dlg, "f1", QStringLiteral("3000"));
+            SetEditText(dlg, "f2", QStringLiteral("3500"));
+            Q_EMIT f2->editingFinished();
+            EXPECT_EQ(slider1->value(), 44) << command;
+            EXPECT_EQ(slider2->value(), 45) << command;
+            slider1->setValue(46);
+            EXPECT_EQ(EditText(dlg, "f1"), QStringLiteral("4062"));
+            EXPECT_EQ(slider2->value(), 47);
+            EXPECT_EQ(EditText(dlg, "f2"), QStringLiteral("4559"));
+            EXPECT_TRUE(ui.MessageTexts().empty()) << ::testing::PrintToString(ui.MessageTexts());
+            EXPECT_TRUE(tool->Tool().IsRunning());
+            SaveGrabToGallery(dlg, command == ID_RT_FIR_KAISER ? "kaiser-typed-cutoffs.png"
+                                                               : "fir-typed-cutoffs.png");
+            ClickButton(dlg, "stop");
+        });
+    }
+}
+
+// "保存" belongs to the biquad and cascade panels; the coefficient-file IIR panel has none.
+TEST_F(RtToolDialogsTest, CoefficientFileIirPanelHasNoSave) {
+    const struct {
+        int command;
+        bool save;
+    } cases[] = {{ID_RT_IIR_BIQUAD, true}, {ID_RT_IIR_CASCADE, true}, {ID_RT_IIR_COEF, false}};
+    for (const auto& c : cases) {
+        RunModalCommand<QDialog>(*frame, c.command, [&](QDialog* dlg) {
+            auto* save = dlg->findChild<QAbstractButton*>(QStringLiteral("save"));
+            ASSERT_NE(save, nullptr);
+            EXPECT_EQ(save->isVisibleTo(dlg), c.save) << c.command;
+            EXPECT_EQ(save->isEnabled(), c.save) << c.command;
+            if (!c.save) SaveGrabToGallery(dlg, "coef-iir-panel.png");
+            ClickButton(dlg, "stop");
+        });
     }
 }

@@ -139,7 +139,7 @@ CCoefIirDlg::CCoefIirDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
         m_coef->OnDisplay(i);
         Refresh();
     };
-    Panel().onSave = [] {};
+    Panel().RemoveSave();
     m_property->setPlainText(PropertyText(m_coef->PropertyText()));
     Refresh();
 }

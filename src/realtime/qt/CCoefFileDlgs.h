@@ -32,7 +32,8 @@ private:
 };
 
 // "係数ﾌｧｲﾙによるIIR処理" over CCoefIirTool: "読出し", the "Property" text, the order, the stage
-// spin and the section picture. Widgets: "read", "property", "order", "stage", "picture".
+// spin and the section picture; the common panel without "保存". Widgets: "read", "property",
+// "order", "stage", "picture".
 class CCoefIirDlg : public CRtToolDlg {
     Q_OBJECT
 public:

@@ -205,6 +205,11 @@ void CRtPanelWidget::Refresh(int display) {
     m_bSyncing = false;
 }
 
+void CRtPanelWidget::RemoveSave() {
+    m_save->hide();
+    m_save->setEnabled(false);
+}
+
 void CRtPanelWidget::HideStartStopAndRate() {
     m_start->hide();
     m_stop->hide();

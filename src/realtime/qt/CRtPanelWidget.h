@@ -48,6 +48,8 @@ public:
     QPushButton* StartButton() const { return m_start; }
     // For panels that have their own "開始", "終了" and rate button (the Remez panels).
     void HideStartStopAndRate();
+    // For tools without "保存" (the coefficient-file IIR tool): the button is hidden and disabled.
+    void RemoveSave();
 
 private:
     void Dispatch();
