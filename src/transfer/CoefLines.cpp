@@ -9,8 +9,29 @@
 
 namespace {
 
-std::string Integer(double x, std::int32_t lo, std::int32_t hi) {
-    return std::to_string(SaturateToRange(std::trunc(x), lo, hi)) + "\n";
+// The number of an integer format before it is limited: trunc(s v k + 0.5), with its range.
+struct IntegerCode {
+    double number;
+    std::int32_t lo, hi;
+};
+
+bool IntegerFormat(int format, double v, IntegerCode& code) {
+    switch (format) {
+    case coefformat::Q15:
+        code = {std::trunc(v * 32767.0 + 0.5), -32768, 32767};
+        return true;
+    case coefformat::Q14:
+        code = {std::trunc(v * 16383.0 + 0.5), -32768, 32767};
+        return true;
+    case coefformat::Q31:
+        code = {std::trunc(v * 2147483647.0 + 0.5), INT32_MIN, INT32_MAX};
+        return true;
+    case coefformat::Q30:
+        code = {std::trunc(v * 1073741823.0 + 0.5), INT32_MIN, INT32_MAX};
+        return true;
+    default:
+        return false;
+    }
 }
 
 // "%e" with at least three exponent digits, as the board's firmware reads it.
@@ -30,19 +51,23 @@ std::string Exponent(double v) {
 } // namespace
 
 std::string CoefLine(int format, double value, double scale) {
-    const double v = scale * value;
-    switch (format) {
-    case coefformat::Q15:
-        return Integer(v * 32767.0 + 0.5, -32768, 32767);
-    case coefformat::Q14:
-        return Integer(v * 16383.0 + 0.5, -32768, 32767);
-    case coefformat::Q31:
-        return Integer(v * 2147483647.0 + 0.5, INT32_MIN, INT32_MAX);
-    case coefformat::Q30:
-        return Integer(v * 1073741823.0 + 0.5, INT32_MIN, INT32_MAX);
-    default:
-        return Exponent(value);
-    }
+    IntegerCode code{};
+    if (!IntegerFormat(format, scale * value, code)) return Exponent(value);
+    return std::to_string(SaturateToRange(code.number, code.lo, code.hi)) + "\n";
+}
+
+bool CoefLineLimited(int format, double value, double scale) {
+    IntegerCode code{};
+    if (!IntegerFormat(format, scale * value, code)) return false;
+    return !(code.number >= code.lo && code.number <= code.hi);
+}
+
+std::vector<int> LimitedCoefIndexes(bool fir, int format, const std::vector<double>& values) {
+    const double s = CoefScale(fir, format, values);
+    std::vector<int> limited;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (CoefLineLimited(format, values[i], s)) limited.push_back(static_cast<int>(i));
+    return limited;
 }
 
 double CoefPeak(const std::vector<double>& values) {

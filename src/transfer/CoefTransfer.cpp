@@ -11,21 +11,10 @@
 
 namespace {
 
-std::string Printf(const char* format, int value) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string Printf(const char* format, int a, int b) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, a, b);
-    return text;
-}
-
-std::string Printf(const char* format, double value) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, value);
+// One of the transfer's texts with its numbers and names (ints, doubles, C strings).
+template <class... Args> std::string Printf(const char* format, Args... args) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, args...);
     return text;
 }
 
@@ -86,6 +75,10 @@ void CCoefTransfer::ShowCount(int readerCount) {
     }
 }
 
+void CCoefTransfer::ShowStartStatus() {
+    ShowCount(m_bFirFile ? Count() : Count() / 3);
+}
+
 void CCoefTransfer::Preload(bool fir, const std::vector<double>& values) {
     m_bFirFile = fir;
     m_values = values;
@@ -143,6 +136,16 @@ int CCoefTransfer::OnTx(ISerialLine& line) {
             m_ui.ShowMessage(Printf(xfermsg::kIirTooLarge, m));
     }
     const std::vector<std::string> lines = Lines();
+    const std::vector<int> limited = LimitedCoefIndexes(m_bFirFile, format, m_values);
+    if (!limited.empty()) {
+        std::string text = Printf(xfermsg::kLimited, CoefFormatName(format));
+        for (int i : limited) {
+            const std::string& sent = lines[static_cast<std::size_t>(i)];
+            text += Printf(xfermsg::kLimitedValue, i + 1, m_values[static_cast<std::size_t>(i)],
+                           sent.substr(0, sent.size() - 1).c_str());
+        }
+        m_ui.ShowMessage(text);
+    }
     std::string echo;
     int confirmed = 0;
     for (const std::string& text : lines) {

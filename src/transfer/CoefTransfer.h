@@ -23,6 +23,9 @@ public:
     void SetFormat(int format);
     void SetEchoCheck(bool on) { m_bEchoCheck = on; }
 
+    // The dialog start: the status shows the count of the values loaded ("FIR_NumTaps=0"
+    // before any), replacing the welcome text the transfer was created with.
+    void ShowStartStatus();
     // A real-time tool's coefficients: FIR taps, or six values a0, a1, a2, b0, b1, b2 per
     // section. The status shows them as a loaded file would.
     void Preload(bool fir, const std::vector<double>& values);

@@ -15,6 +15,12 @@ inline constexpr const char* kCannotOpen = "通信を確立できません";
 inline constexpr const char* kFirNormalised = "FIR係数を%fで正規化して表現します";
 inline constexpr const char* kIirTooLarge =
     "IIR係数の最大値=%fなので、若しかしたら\n2_14、又は2_30系列(係数値を半分にした)を使うのでは？";
+// Values outside an integer format are limited, not wrapped; the user is told which ones before
+// anything is sent: the format's name, then one line per value (number from 1, value, number
+// sent).
+inline constexpr const char* kLimited =
+    "次の係数は%sの範囲を越えるので、符号を保ったまま最大値に制限して送信します。";
+inline constexpr const char* kLimitedValue = "\nNo.%d=%f -> %s";
 inline constexpr const char* kCannotSend = "送信を確立できません";
 inline constexpr const char* kCannotReceive = "受信を確立できません";
 inline constexpr const char* kTimeoutStatus =

@@ -190,12 +190,16 @@ TEST_F(LmsRadioDialogsTest, RadioCutSlidersAndSettingsFileNames) {
     QDir(dir).removeRecursively();
 }
 
-// The coefficient transfer dialog: the welcome status, preloaded taps, a port that does not
-// open, and the port, rate and format kept for the next opening when it ends with OK.
+// The coefficient transfer dialog: the start status (no values: "FIR_NumTaps=0"), preloaded
+// taps, a port that does not open, and the port, rate and format kept for the next opening when
+// it ends with OK.
 TEST_F(LmsRadioDialogsTest, TransferDialogKeepsItsSettings) {
     RunModalCommand<CCoefTransferDlg>(*frame, ID_COEF_TRANSFER, [&](CCoefTransferDlg* dlg) {
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("RS232C⇒FPGA/DSP..."));
-        EXPECT_EQ(dlg->Transfer().Status(), xfermsg::kWelcome);
+        EXPECT_EQ(dlg->Transfer().Status(), "FIR_NumTaps=0");
+        EXPECT_EQ(dlg->findChild<QPlainTextEdit*>(QStringLiteral("status"))->toPlainText(),
+                  QStringLiteral("FIR_NumTaps=0"));
+        SaveGrabToGallery(dlg, "transfer-dialog-start.png");
         ChooseEntry(dlg, "baud", 6);
         ChooseEntry(dlg, "format", 4);
         dlg->Preload(true, {0.5, -0.25, 0.125});

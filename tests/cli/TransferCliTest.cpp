@@ -1,6 +1,8 @@
 #include "cli/CliCommand.h"
 #include "document/ScriptedUi.h"
+#include "filters/BiquadTable.h"
 #include "filters/CoefFile.h"
+#include "filters/CrTable.h"
 #include "support/WavBuilder.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +115,31 @@ TEST(TransferCli, EchoingBoardCompletes) {
         << r.out;
     EXPECT_NE(r.out.find("Start_Processing!!!"), std::string::npos);
     EXPECT_EQ(board.Received(), "8192\n-32766\n16384\n\r");
+}
+
+// An IIR file whose coefficient does not fit "1_15型": the limit is told (with the value's number,
+// value and the number sent) and the limited number goes out, keeping its sign.
+TEST(TransferCli, LimitedCoefficientsAreTold) {
+    TempDir dir;
+    CScriptedUi ui;
+    BiquadTable iir, none;
+    iir.a0[0] = 1.0;
+    iir.a1[0] = -1.5;
+    iir.a2[0] = 0.5625;
+    iir.b0[0] = 0.25;
+    iir.b1[0] = 0.5;
+    iir.b2[0] = 0.25;
+    const std::string path = dir.Path("iir.csv");
+    ui.fileAnswers.push_back(path);
+    ASSERT_EQ(CoefFile(ui).WriteIir(0, 0, 0, 2, 1000.0, 0.0, iir, none, none, CrTable{}), 1);
+    PtyBoard board(true);
+    const Result r = Transfer({"--port", board.Path(), "--coef", path});
+    ASSERT_EQ(r.rc, 0) << r.out << r.err;
+    EXPECT_NE(r.err.find("次の係数は1_15型の範囲を越えるので、符号を保ったまま最大値に制限して送信"
+                         "します。\nNo.2=-1.500000 -> -32768"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(board.Received(), "32767\n-32768\n18431\n8192\n16384\n8192\n");
 }
 
 // The float format sends "%e" with a three-digit exponent and never normalises.

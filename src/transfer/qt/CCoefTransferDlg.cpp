@@ -90,6 +90,7 @@ CCoefTransferDlg::CCoefTransferDlg(CKymoDoc& doc, TransferSettings& settings, QW
         m_transfer->OnRun(line);
         ShowStatus();
     });
+    m_transfer->ShowStartStatus();
     ShowStatus();
 }
 

@@ -239,3 +239,49 @@ TEST(CoefTransfer, LoadedFiles) {
     EXPECT_EQ(t.Status(), "File Read Error!!!");
     EXPECT_FALSE(t.Loaded());
 }
+
+// Values outside an integer format are limited, and the message that names them (number from
+// 1, value, number sent) comes before the first byte goes out; values that fit name nothing.
+TEST(CoefTransfer, LimitedValuesAreNamedBeforeSending) {
+    struct Board : FakeBoard {
+        const CScriptedUi* ui = nullptr;
+        std::size_t messagesAtFirstByte = 0;
+        bool wrote = false;
+        bool WriteByte(std::uint8_t byte) override {
+            if (!wrote) messagesAtFirstByte = ui->messages.size();
+            wrote = true;
+            return FakeBoard::WriteByte(byte);
+        }
+    };
+    const std::vector<double> section = {1.0, -1.5, 0.5625, 2.5, 0.5, 0.25};
+    EXPECT_EQ(LimitedCoefIndexes(false, coefformat::Q15, section), (std::vector<int>{1, 3}));
+    EXPECT_EQ(LimitedCoefIndexes(false, coefformat::Q14, section), (std::vector<int>{3}));
+    EXPECT_TRUE(LimitedCoefIndexes(false, coefformat::Float, section).empty());
+    EXPECT_TRUE(LimitedCoefIndexes(true, coefformat::Q15, section).empty()); // normalised
+    CScriptedUi ui;
+    CCoefTransfer t(ui, Settings(coefformat::Q15));
+    t.Preload(false, section);
+    Board board;
+    board.ui = &ui;
+    ASSERT_EQ(t.OnTx(board), 1);
+    const std::string limited =
+        "次の係数は1_15型の範囲を越えるので、符号を保ったまま最大値に制限"
+        "して送信します。\nNo.2=-1.500000 -> -32768\nNo.4=2.500000 -> 32767";
+    ASSERT_EQ(ui.MessageTexts().size(), 2u);
+    EXPECT_EQ(ui.MessageTexts()[1], limited);
+    EXPECT_EQ(board.messagesAtFirstByte, 2u);
+    EXPECT_EQ(board.got, "32767\n-32768\n18431\n32767\n16384\n8192\n");
+}
+
+// The transfer starts with the welcome text; the dialog start shows the count of the values
+// loaded: "FIR_NumTaps=0" without a preload, the preloaded count with one.
+TEST(CoefTransfer, DialogStartShowsTheCount) {
+    CScriptedUi ui;
+    CCoefTransfer t(ui, Settings(coefformat::Q15));
+    EXPECT_EQ(t.Status(), xfermsg::kWelcome);
+    t.ShowStartStatus();
+    EXPECT_EQ(t.Status(), "FIR_NumTaps=0");
+    t.Preload(false, std::vector<double>(12, 0.25));
+    t.ShowStartStatus();
+    EXPECT_EQ(t.Status(), "IIR_Section Num=4\nNumber of Data=12");
+}
