@@ -2,6 +2,7 @@
 
 #include "document/AnalysisMessages.h"
 #include "document/CKymoDoc.h"
+#include "document/DataKinds.h"
 #include "dsp/Dft.h"
 #include "dsp/FftTables.h"
 #include "filters/PcmFilters.h"
@@ -36,7 +37,11 @@ const char* const CBenchmark::kLegend[4] = {"DFT:Discrete Fourier Transform",
                                             "FFT:Fast Fourier Transform", "Conv:Convolution",
                                             "FastConv:Conv with FFT"};
 
-CBenchmark::CBenchmark(CKymoDoc& doc) : m_doc(doc) {}
+CBenchmark::CBenchmark(CKymoDoc& doc) : m_doc(doc) {
+    // The run replaces the document's twiddle tables: the view shows nothing meanwhile.
+    m_doc.disp_mode1 = kind::None;
+    m_doc.UpdateAllViews();
+}
 
 CBenchmark::~CBenchmark() {
     Stop();

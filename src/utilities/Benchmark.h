@@ -40,6 +40,7 @@ public:
     static constexpr int kFrames = 3424; // 13696 bytes of 16-bit stereo
     static constexpr int kOutputs = kFrames - kTaps;
 
+    // Opening the benchmark clears the document's display (data kind 0) and redraws.
     explicit CBenchmark(CKymoDoc& doc);
     virtual ~CBenchmark();
     CBenchmark(const CBenchmark&) = delete;

@@ -20,6 +20,7 @@
 #include "transfer/qt/CCoefTransferDlg.h"
 #include "utilities/Benchmark.h"
 #include "utilities/qt/CBenchmarkDlg.h"
+#include "view/PlotFont.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -191,6 +192,21 @@ TEST_F(RtToolDialogsTest, BenchmarkRunsAndShowsItsVerdict) {
         EXPECT_GT(dlg->Bench().Times().conv, 0.0);
         EXPECT_NE(dlg->Bench().Verdict(), BenchVerdict::Welcome);
         SaveGrabToGallery(dlg, "benchmark.png");
+        ClickButton(dlg, "stop");
+    });
+}
+
+// The benchmark opens over an empty view (kind 0) and draws its gauge with the program's Mincho
+// face, 11 pixels, weight 500.
+TEST_F(RtToolDialogsTest, BenchmarkClearsTheViewAndUsesThePlotFace) {
+    Doc().disp_mode1 = kind::Transfer;
+    RunModalCommand<CBenchmarkDlg>(*frame, ID_BENCHMARK, [&](CBenchmarkDlg* dlg) {
+        EXPECT_EQ(Doc().disp_mode1, kind::None);
+        const QFont font = CBenchmarkDlg::GaugeFont();
+        EXPECT_EQ(font.family(), PlotFontFamily());
+        EXPECT_EQ(font.pixelSize(), 11);
+        EXPECT_EQ(font.weight(), QFont::Medium);
+        SaveGrabToGallery(dlg, "benchmark-start.png");
         ClickButton(dlg, "stop");
     });
 }

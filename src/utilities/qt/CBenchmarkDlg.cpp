@@ -3,6 +3,7 @@
 #include "utilities/Benchmark.h"
 
 #include "sound/qt/PanelWidgets.h"
+#include "view/PlotFont.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -27,9 +28,7 @@ protected:
         QImage panel(253, 169, QImage::Format_RGB32);
         panel.fill(QColor(0, 0, 64));
         QPainter p(&panel);
-        QFont font = p.font();
-        font.setPixelSize(11);
-        font.setWeight(QFont::Medium);
+        const QFont font = CBenchmarkDlg::GaugeFont();
         p.setFont(font);
         // The dial of the needle: a half circle of the scale 0 ... 100 (-30 ... -330 degrees).
         const QPointF centre(75, 77);
@@ -95,6 +94,12 @@ CBenchmarkDlg::CBenchmarkDlg(CKymoDoc& doc, QWidget* parent)
 }
 
 CBenchmarkDlg::~CBenchmarkDlg() = default;
+
+QFont CBenchmarkDlg::GaugeFont() {
+    QFont font = MakePlotFont(11);
+    font.setWeight(QFont::Medium);
+    return font;
+}
 
 void CBenchmarkDlg::OnStart() {
     m_bench->Start();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
     // One timer tick (also for tests).
     void OnTick();
     void reject() override;
+    // The gauge's font: the program's "ＭＳ 明朝" face (PlotFontFamily), 11 pixels, weight 500.
+    static QFont GaugeFont();
 
 private:
     std::unique_ptr<CBenchmark> m_bench;

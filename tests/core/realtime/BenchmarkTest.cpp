@@ -1,5 +1,6 @@
 #include "utilities/Benchmark.h"
 #include "document/CKymoDoc.h"
+#include "document/DataKinds.h"
 #include "document/ScriptedUi.h"
 #include "dsp/Dft.h"
 
@@ -125,4 +126,16 @@ TEST(Benchmark, DftFailureIsShownOnceAndStopsTheRun) {
     EXPECT_TRUE(bench.Tick());
     EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"DFTのInitで失敗"});
     EXPECT_EQ(ThreadNice(), nice);
+}
+
+// Opening the benchmark clears the document's display (data kind 0) and redraws.
+TEST(Benchmark, OpeningClearsTheDisplay) {
+    CScriptedUi ui;
+    CKymoDoc doc(ui);
+    doc.disp_mode1 = kind::Transfer;
+    int redraws = 0;
+    doc.SetUpdateListener([&] { ++redraws; });
+    CBenchmark bench(doc);
+    EXPECT_EQ(doc.disp_mode1, kind::None);
+    EXPECT_EQ(redraws, 1);
 }
