@@ -130,6 +130,35 @@ TEST_F(LmsRadioDialogsTest, RadioPanelRunsTheLoop) {
     EXPECT_EQ(Doc().disp_mode1, kind::RadioLinearStored);
 }
 
+// On the virtual card the IQ receiver's linear RF display reaches the main view as a two-sided
+// spectrum (radio code 14) with the radio's band filled RGB(240, 180, 240).
+TEST_F(LmsRadioDialogsTest, RadioIqDisplayDrawsTheBand) {
+    RunModalCommand<CRadioDlg>(*frame, ID_RADIO, [&](CRadioDlg* dlg) {
+        auto* mode = dlg->findChild<QComboBox*>(QStringLiteral("mode"));
+        ASSERT_NE(mode, nullptr);
+        ASSERT_EQ(mode->itemText(4), QString::fromUtf8("IQ_LSB復調"));
+        ChooseEntry(dlg, "mode", 4);
+        ClickButton(dlg, "default");
+        ClickButton(dlg, "gen");
+        ClickButton(dlg, "start");
+        ASSERT_TRUE(dlg->Tool().IsRunning()) << ::testing::PrintToString(ui.MessageTexts());
+        ChooseEntry(dlg, "display", 6); // "Lin_RF"
+        ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 4; }));
+        EXPECT_EQ(Doc().m_nRadioCode, 14);
+        EXPECT_EQ(Doc().disp_mode1, kind::RadioRunning);
+        EXPECT_GT(Doc().m_fRadioBandHigh, Doc().m_fRadioBandLow);
+        QApplication::processEvents();
+        const QImage view = frame->grab().toImage();
+        int band = 0;
+        for (int y = 0; y < view.height(); ++y)
+            for (int x = 0; x < view.width(); ++x)
+                if (view.pixel(x, y) == qRgb(240, 180, 240)) ++band;
+        EXPECT_GT(band, 100);
+        SaveGrabToGallery(frame.get(), "radio-iq-linear.png");
+        ClickButton(dlg, "stop");
+    });
+}
+
 // "ｿﾌﾄｳｪｱ無線" selects the real-time IIR type of the cascade tool: the check marks move to it and
 // the IIR "ﾌｨﾙﾀｰﾘﾝｸﾞ開始" opens the cascade tool.
 TEST_F(LmsRadioDialogsTest, RadioSelectsTheCascadeIirType) {
