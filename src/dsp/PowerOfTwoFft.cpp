@@ -594,11 +594,47 @@ SIMD_INLINE void Dif2(T* re, T* im, int n, int h, const T* c, const T* s) {
     }
 }
 
+// Radix 8, the transpose of Dit8: the 8-point DFT of the members at offsets m h, then output p
+// turned by W^(p j), W = e^(-j 2 pi / 8h), and stored at offset rev(p) h.
+template <class V, class T>
+SIMD_INLINE void Dif8(T* re, T* im, int n, int h, const T* c, const T* s) {
+    constexpr int W = kLanes<V>;
+    for (int e = 0; e < n; e += 8 * h) {
+        T* r = re + e;
+        T* i = im + e;
+        for (int j = 0; j < h; j += W) {
+            Dft8Streamed<V>(
+                [&](int m, V& ur, V& ui) SIMD_LAMBDA {
+                    ur = Load<V>(r + m * h + j);
+                    ui = Load<V>(i + m * h + j);
+                },
+                [&](int p, V ur, V ui) SIMD_LAMBDA {
+                    if (p > 0)
+                        Turn(ur, ui, Load<V>(c + (p - 1) * h + j), Load<V>(s + (p - 1) * h + j));
+                    const int q = kRev3[p];
+                    Store<V>(r + q * h + j, ur);
+                    Store<V>(i + q * h + j, ui);
+                });
+        }
+    }
+}
+
 template <class T> SIMD_INLINE void DifStage(const Stage& st, T* re, T* im, int n, const T* tw) {
     using Wide = typename VecOf<T>::Wide;
     using Narrow = typename VecOf<T>::Narrow;
     const T* c = tw + st.at;
     const T* s = c + (st.radix - 1) * st.h;
+    if constexpr (VecOf<T>::kEights) {
+        if (st.radix == 8) {
+            if (st.h >= kLanes<Wide>)
+                Dif8<Wide>(re, im, n, st.h, c, s);
+            else if (st.h >= kLanes<Narrow>)
+                Dif8<Narrow>(re, im, n, st.h, c, s);
+            else
+                Dif8<T>(re, im, n, st.h, c, s);
+            return;
+        }
+    }
     if (st.radix == 2) {
         if (st.h >= kLanes<Wide>)
             Dif2<Wide>(re, im, n, st.h, c, s);

@@ -3,9 +3,11 @@
 #include <vector>
 
 // Complex transform of size n = 2^log2n (1 <= log2n <= 30) on separate real and imaginary arrays
-// of T (float or double), by radix-4 passes with a radix-2 pass for the largest stage when log2n
-// is odd. Every pass reads its twiddles from tables built once by Init; small stages run on
-// blocks that stay in the first-level cache.
+// of T (float or double). Double data runs radix-4 passes with a radix-2 pass for the largest
+// stage when log2n is odd; float data from 64 points runs radix-8 passes within blocks of 4096
+// points (the first two fused into one) and radix-4/2 passes across them. Every pass reads its
+// twiddles from tables built once by Init; small stages run on blocks that stay in the first-level
+// cache.
 //
 // Both directions compute the forward transform sum x[t] e^(-j 2 pi t k / n); the inverse is the
 // same transform with the real and imaginary arrays exchanged.

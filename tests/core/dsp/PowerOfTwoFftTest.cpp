@@ -111,39 +111,73 @@ TEST(PowerOfTwoFftTest, DocumentFftAgreesWithADoubleTransformOnItsTables) {
     }
 }
 
-// Decimation in frequency leaves the transform in bit-reversed order; decimation in time of
-// that order with real and imaginary parts exchanged returns n times the input.
-TEST(PowerOfTwoFftTest, DoubleTransformsRoundTrip) {
-    for (int log2n = 1; log2n <= 12; ++log2n) {
-        const int n = 1 << log2n;
-        std::vector<double> cosHalf(n / 2), sinHalf(n / 2);
-        for (int k = 0; k < n / 2; ++k) {
-            cosHalf[k] = std::cos(2 * std::numbers::pi * k / n);
-            sinHalf[k] = std::sin(2 * std::numbers::pi * k / n);
+namespace {
+
+// Bounds of the round trip for one sample type: the forward error against the direct DFT and
+// the error of the input recovered, both absolute (inputs in -1 .. 1).
+struct RoundTripBounds {
+    double forward;
+    double back;
+};
+
+// Decimation in frequency leaves the transform in bit-reversed order; decimation in time of that
+// order with real and imaginary parts exchanged returns n times the input. Every kernel build.
+template <class T> void CheckRoundTrips(RoundTripBounds (*bounds)(int log2n)) {
+    for (SimdLevel level : {SimdLevel::Baseline, SimdLevel::Avx2Fma, SimdLevel::Avx512}) {
+        const SimdLevelScope scope(level);
+        for (int log2n = 1; log2n <= 12; ++log2n) {
+            const int n = 1 << log2n;
+            std::vector<T> cosHalf(n / 2), sinHalf(n / 2);
+            for (int k = 0; k < n / 2; ++k) {
+                cosHalf[k] = static_cast<T>(std::cos(2 * std::numbers::pi * k / n));
+                sinHalf[k] = static_cast<T>(std::sin(2 * std::numbers::pi * k / n));
+            }
+            PowerOfTwoFft<T> fft;
+            fft.Init(log2n, cosHalf.data(), sinHalf.data());
+            std::mt19937 rng(log2n);
+            std::uniform_real_distribution<double> d(-1, 1);
+            std::vector<T> re(n), im(n);
+            std::vector<double> dre(n), dim(n);
+            for (int i = 0; i < n; ++i) {
+                re[i] = static_cast<T>(d(rng));
+                im[i] = static_cast<T>(d(rng));
+                dre[i] = re[i];
+                dim[i] = im[i];
+            }
+            const std::vector<Cx> ref = DirectDft(dre, dim);
+            std::vector<T> r = re, i = im;
+            fft.ToBitReversed(r.data(), i.data());
+            double worst = 0;
+            for (int k = 0; k < n; ++k)
+                worst = std::max(worst,
+                                 std::abs(Cx(r[Reverse(k, log2n)], i[Reverse(k, log2n)]) - ref[k]));
+            const RoundTripBounds bound = bounds(log2n);
+            EXPECT_LT(worst, bound.forward) << static_cast<int>(level) << " " << n;
+            fft.FromBitReversed(i.data(), r.data(), T(1) / static_cast<T>(n));
+            worst = 0;
+            for (int t = 0; t < n; ++t)
+                worst = std::max({worst, std::abs(static_cast<double>(r[t] - re[t])),
+                                  std::abs(static_cast<double>(i[t] - im[t]))});
+            EXPECT_LT(worst, bound.back) << static_cast<int>(level) << " " << n;
         }
-        PowerOfTwoFft<double> fft;
-        fft.Init(log2n, cosHalf.data(), sinHalf.data());
-        std::mt19937 rng(log2n);
-        std::uniform_real_distribution<double> d(-1, 1);
-        std::vector<double> re(n), im(n);
-        for (int i = 0; i < n; ++i) {
-            re[i] = d(rng);
-            im[i] = d(rng);
-        }
-        const std::vector<Cx> ref = DirectDft(re, im);
-        std::vector<double> r = re, i = im;
-        fft.ToBitReversed(r.data(), i.data());
-        double worst = 0;
-        for (int k = 0; k < n; ++k)
-            worst =
-                std::max(worst, std::abs(Cx(r[Reverse(k, log2n)], i[Reverse(k, log2n)]) - ref[k]));
-        EXPECT_LT(worst, 1e-12 * n) << n;
-        fft.FromBitReversed(i.data(), r.data(), 1.0 / n);
-        worst = 0;
-        for (int t = 0; t < n; ++t)
-            worst = std::max({worst, std::abs(r[t] - re[t]), std::abs(i[t] - im[t])});
-        EXPECT_LT(worst, 1e-14 * log2n) << n;
     }
+}
+
+} // namespace
+
+TEST(PowerOfTwoFftTest, DoubleTransformsRoundTrip) {
+    CheckRoundTrips<double>([](int log2n) {
+        return RoundTripBounds{1e-12 * (1 << log2n), 1e-14 * log2n};
+    });
+}
+
+// Float plans run radix-8 passes from 64 points: the decimation in frequency must take them too.
+// Bounds of float rounding: a few units per pass relative to the output's root-mean-square
+// (sqrt(2n/3) for inputs uniform in -1 .. 1), and relative to the inputs on the way back.
+TEST(PowerOfTwoFftTest, FloatTransformsRoundTrip) {
+    CheckRoundTrips<float>([](int log2n) {
+        return RoundTripBounds{3e-7 * log2n * std::sqrt((2 << log2n) / 3.0), 3e-7 * log2n};
+    });
 }
 
 // The transform of a real record in one half-size transform agrees with the complex transform
