@@ -3,6 +3,7 @@
 #include "document/AveragingProgress.h"
 #include "document/DocumentLimits.h"
 #include "document/DocumentUi.h"
+#include "document/HeldWave.h"
 #include "document/ScopeDisplay.h"
 #include "document/WavePlayer.h"
 #include "filters/BiquadTable.h"
@@ -67,6 +68,13 @@ public:
     bool MakeWaveHeader(int headLen, int rate, int bits, int channelsMinus1, int dataBytes);
     void SetWaveFormat(int headLen, int rate, int bits, int channelsMinus1, int dataBytes);
     void ReleaseWaveImage();
+    // A recording set aside while the oscilloscope or the generator borrows the wave format:
+    // HoldWave moves it (with its display state) out of the document, RestoreHeldWave puts it
+    // back with the format read from its header again (true when one was restored), and
+    // DropHeldWave forgets it.
+    void HoldWave();
+    bool RestoreHeldWave();
+    void DropHeldWave();
     // Reads a wave from `bytes` (the whole file). 1 on success, 0 otherwise (messages shown).
     int ReadWaveImage(const std::vector<std::uint8_t>& bytes);
     // Reads a wave of `fileSize` bytes from the start of `in` straight into its image (one
@@ -218,7 +226,8 @@ public:
     // The signal generator's set-up: its rate and width rules; it shows its output with the
     // oscilloscope's display and ends with FinishOscilloscope.
     int BeginSignalGenerator();
-    void ShowScopeSweep(int over);
+    // `step`: the display step k of the sweep (samples k / rate apart).
+    void ShowScopeSweep(int over, int step = 1);
     void FinishOscilloscope();
     // Taps L of the down-sampling filter for captures at `rate` with analysis-size index `pow`,
     // and the filter itself (empty when it cannot be designed).
@@ -270,6 +279,8 @@ public:
     // Row histories of N/2 bins per row for kHistoryRows3D rows (ch2 only in stereo), cleared;
     // m_nRow3D = 0. 0 when they cannot be allocated.
     int Allocate3dHistory();
+    // Frees the row histories (up to 400 rows of N/2 floats per channel).
+    void Release3dHistory();
     // Row `row` of a channel's history (nullptr when that history is absent).
     const float* History3dRow(int channel, int row) const;
     // ProcessRealtime code 3: the averaged magnitude spectrum of the captured block into the
@@ -370,6 +381,11 @@ public:
     int m_nScopeOver = 1;        // oscilloscope: interpolation factor D
     std::string m_szGraphTitle;  // audio measurement: title of the result graph
     int m_bSwapColours = 0;      // audio measurement: ch1 in the second colour
+    // Audio measurement panel settings kept between openings: mode (0 synchronous, 1 direct,
+    // 2 manual), band limit of the results, top level of the result graphs (dB).
+    int m_nAudioMeasMode = 1;
+    int m_bBandLimit = 1;
+    int m_nResultTopLevel = 10;
 
     // Calculation history: line 0 is the CSV header; m_nHistoryCount is the next line to write.
     std::vector<std::string> m_szHistory;
@@ -511,6 +527,9 @@ public:
 
     // ---- Virtual tube amplifier: what the characteristics display draws (kind 34) ----
     std::shared_ptr<const TubeChart> m_pTubeChart;
+
+    // The recording set aside by HoldWave.
+    HeldWave m_heldWave;
 
 private:
     // Takes `image` (imageSize valid bytes, the first 12 checked) as the wave when its chunks

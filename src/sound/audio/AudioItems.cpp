@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace audio {
 namespace {
@@ -127,6 +128,13 @@ double Weighting(double f) {
     return 1.0 / std::sqrt((1.0 + a * a) * (1.0 + b * b) * (1.0 + c * c));
 }
 
+std::string NoiseRatioText(float db, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, db >= kNoiseRatioCeilingDb ? "> %.*f" : "%.*f", decimals,
+                  static_cast<double>(db));
+    return text;
+}
+
 NoiseResult NoiseRatio(float* l, float* r, int n, int rate, bool bandLimit, const float refDb[2],
                        bool dynamicRange) {
     NoiseResult res;
@@ -144,8 +152,10 @@ NoiseResult NoiseRatio(float* l, float* r, int n, int rate, bool bandLimit, cons
             plain += p;
             if (k > b35 && k < u) weighted += p * Weighting(k * df);
         }
-        res.unweighted[c] = TruncHundredths(-20.0 * std::log10(std::sqrt(plain)));
-        res.weighted[c] = TruncHundredths(-20.0 * std::log10(std::sqrt(weighted)));
+        res.unweighted[c] =
+            std::min(TruncHundredths(-20.0 * std::log10(std::sqrt(plain))), kNoiseRatioCeilingDb);
+        res.weighted[c] = std::min(TruncHundredths(-20.0 * std::log10(std::sqrt(weighted))),
+                                   kNoiseRatioCeilingDb);
     }
     return res;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The item computations of the audio measurement on averaged magnitude spectra (bins 0 .. n/2 - 1
 // of the left and the right channel, 20 log10 of a value is its level in dB). Every function reads
 // only bins below n/2. Results truncated "to 0.01" are trunc(v * 100) / 100; percentages "to
@@ -34,6 +36,12 @@ struct ThdResult {
 };
 // THD and THD+N; both channels are left normalised by their own peak.
 ThdResult Thd(float* l, float* r, int n, int rate, bool bandLimit);
+
+// Largest S/N and dynamic range reported, dB: a residual of exactly zero (a clean digital loop)
+// reads as at least this much instead of infinity.
+inline constexpr float kNoiseRatioCeilingDb = 150.0f;
+// The text of an S/N or dynamic-range field: "%.*f", or "> 150.00" at the ceiling.
+std::string NoiseRatioText(float db, int decimals);
 
 struct NoiseResult {
     float weighted[2] = {0, 0};   // dB

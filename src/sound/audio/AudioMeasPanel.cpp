@@ -48,6 +48,7 @@ constexpr int kFirstSlot[] = {0, 4, 8, 12, 16, 18};
 constexpr int kSlots[] = {4, 4, 4, 4, 2, 4};
 constexpr int kMaxIntervalTenths = 20;
 constexpr int kWidthTopLevelSteps = 10;
+constexpr int kTopLevelSteps = 5; // the top level runs from -50 to 50 dB
 
 int RateIndexOf(int rate) {
     return rate == 44100 ? 3 : rate == 48000 ? 4 : 5;
@@ -83,7 +84,10 @@ int BeginAudioMeasurement(CKymoDoc& doc, ISoundCard* card) {
 void FinishAudioMeasurement(CKymoDoc& doc) {
     doc.m_bAudioMode = 0;
     doc.disp_mode1 = doc.m_nRealUpdates != 0 ? kind::AudioMeasurement : kind::None;
-    if (doc.m_nRealUpdates != 0) doc.disp_mode3 = chan::Both;
+    if (doc.m_nRealUpdates != 0)
+        doc.disp_mode3 = chan::Both;
+    else
+        doc.OnStopPlay();
     doc.m_bRealBusy = 0;
     doc.UpdateAllViews();
 }
@@ -100,6 +104,15 @@ CAudioMeasPanel::CAudioMeasPanel(CKymoDoc& doc, ISoundCard& card)
     m_engine->SetHandOver([this] { HandOver(); });
     m_results.m_nRate = m_nRate;
     m_results.m_nWidthCode = m_nWidthCode;
+    m_nMode = doc.m_nAudioMeasMode >= Synchronous && doc.m_nAudioMeasMode <= Manual
+                  ? doc.m_nAudioMeasMode
+                  : Direct;
+    if (m_nMode == Manual) {
+        m_items.fill(false);
+        m_items[CAudioResults::Thd] = true;
+    }
+    m_bBandLimit = doc.m_bBandLimit != 0;
+    m_nOtherTopLevelStep = std::clamp(doc.m_nResultTopLevel / 10, -kTopLevelSteps, kTopLevelSteps);
 }
 
 CAudioMeasPanel::~CAudioMeasPanel() {
@@ -146,34 +159,46 @@ bool CAudioMeasPanel::OnStart() {
     m_engine->SetLoopDelayFrames(-1);
     m_bFinished = false;
     m_bLevelTaken = false;
+    m_results.Rewind();
+    m_measured.fill(false);
     m_doc.m_bAveraging = 0;
     m_doc.m_nPoints = kN;
     m_capture.assign(static_cast<std::size_t>(kN) * audio::ContainerFrameBytes(m_nWidthCode), 0);
     if (!m_engine->initRSound(m_nRate, m_nWidthCode, 2, kN)) {
-        if (m_engine->OpenFailed())
-            ReportOpenFailure(ui, m_engine->Card());
-        else
-            ui.ShowMessage(audiomsg::kInitFailed);
+        ui.ShowMessage(m_engine->OpenFailed()
+                           ? WithCardReason(audiomsg::kInitFailed, m_engine->Card())
+                           : std::string(audiomsg::kInitFailed));
         return false;
     }
-    m_nBlockInterval =
-        static_cast<int>(m_doc.m_nIntervalTenths * 0.1 / (static_cast<double>(kN) / m_nRate));
+    m_nBlockInterval = BlockInterval();
     if (!m_engine->StartRSound()) {
+        if (const char* code = StartResultText(m_engine->LastResult())) ui.ShowMessage(code);
         ui.ShowMessage(sndmsg::kMeasuring);
         return false;
     }
     return true;
 }
 
+int CAudioMeasPanel::BlockInterval() const {
+    return static_cast<int>(m_doc.m_nIntervalTenths * 0.1 / (static_cast<double>(kN) / m_nRate));
+}
+
 void CAudioMeasPanel::OnStop() {
     if (!m_engine->StopRSound()) m_doc.Ui().ShowMessage(sndmsg::kNotMeasuring);
+    if (m_nMode == Manual) StoreMeasuredFlags();
+    StopSteps();
+}
+
+void CAudioMeasPanel::StopSteps() {
     UseResultTopLevel(false);
-    if (m_nMode == Manual)
-        for (int i = 0; i < CAudioResults::kItems; ++i) m_results.m_nFlags[i] = m_items[i] ? 1 : 0;
     m_doc.m_nPoints = kN;
     ClearCounters();
     m_doc.m_bAveraging = 0;
     m_doc.m_bRealBusy = 0;
+}
+
+void CAudioMeasPanel::StoreMeasuredFlags() {
+    for (int i = 0; i < CAudioResults::kItems; ++i) m_results.m_nFlags[i] = m_measured[i] ? 1 : 0;
 }
 
 void CAudioMeasPanel::Close() {
@@ -182,6 +207,9 @@ void CAudioMeasPanel::Close() {
     m_doc.m_bRealBusy = 0;
     m_doc.m_nMeasRate = RateIndexOf(m_nRate);
     m_doc.m_nMeasBits = m_nWidthCode;
+    m_doc.m_nAudioMeasMode = m_nMode;
+    m_doc.m_bBandLimit = m_bBandLimit ? 1 : 0;
+    m_doc.m_nResultTopLevel = m_nOtherTopLevelStep * 10;
 }
 
 void CAudioMeasPanel::ClearAll() {
@@ -306,6 +334,7 @@ int CAudioMeasPanel::OnWave() {
 
 void CAudioMeasPanel::OnIntervalSpin(int delta) {
     m_doc.m_nIntervalTenths = std::clamp(m_doc.m_nIntervalTenths + delta, 0, kMaxIntervalTenths);
+    m_nBlockInterval = BlockInterval();
 }
 
 void CAudioMeasPanel::OnTopLevelSpin(int delta) {
@@ -482,7 +511,10 @@ void CAudioMeasPanel::Fill(int index, std::uint8_t* in, std::uint8_t* out, std::
         }
     }
     if (m_nStep >= kDone) {
-        for (int i = 0; i < CAudioResults::kItems; ++i) m_results.m_nFlags[i] = m_items[i] ? 1 : 0;
+        // The flags name the items whose curves this run stored (synchronous mode measures every
+        // item whatever the boxes say); the boxes follow them.
+        StoreMeasuredFlags();
+        for (int i = 0; i < CAudioResults::kItems; ++i) m_items[i] = m_measured[i];
         m_bFinished = true;
         if (out) std::memset(out, 0, len);
         return;
@@ -635,7 +667,7 @@ void CAudioMeasPanel::ShowToDocument(const std::vector<float>& l, const std::vec
 void CAudioMeasPanel::HandOver() {
     if (m_bFinished) {
         m_engine->StopRSound();
-        m_doc.m_bRealBusy = 0;
+        StopSteps();
         return;
     }
     if (!m_bHandOver || m_doc.m_bRealBusy) return;
@@ -646,18 +678,29 @@ void CAudioMeasPanel::HandOver() {
 
 void CAudioMeasPanel::StepResult() {
     std::vector<float> l = m_analyzer.Left(), r = m_analyzer.Right();
-    ComputeItem(m_nStep, l, r, false);
+    if (m_nMode == Manual) m_measured.fill(false); // the store keeps the latest round only
+    if (!ComputeItem(m_nStep, l, r, false)) {
+        // Never expected (ON rewinds the store, which holds a whole run): the run ends with the
+        // items stored so far rather than with curves that no flag describes.
+        m_doc.Ui().ShowMessage(audiomsg::kStoreFull, MessageIcon::Error);
+        m_nStep = kDone;
+        return;
+    }
+    const int item = ItemOfStep(m_nStep);
+    if (item >= 0 && (item != CAudioResults::Crosstalk || m_nStep == 9)) m_measured[item] = true;
     ++m_nRounds;
 }
 
 // The computation of a step on its spectra (left normalised); appends the step's curves when
-// measured (not when recomputed from the store).
-void CAudioMeasPanel::ComputeItem(int step, std::vector<float>& l, std::vector<float>& r,
+// measured (not when recomputed from the store). False when the store had no room for them.
+bool CAudioMeasPanel::ComputeItem(int step, std::vector<float>& l, std::vector<float>& r,
                                   bool fromStore) {
     auto& res = m_results.m_fResult;
     const bool band = m_bBandLimit;
     const float zero[2] = {0.0f, 0.0f};
-    const float* ref = fromStore ? zero : (m_nMode == Manual ? m_fRefLevel : m_fLevel);
+    // Manual mode's reference levels serve the S/N; the dynamic range always refers to the
+    // input level of step 0.
+    const float* ref = fromStore ? zero : (m_nMode == Manual && step == 3 ? m_fRefLevel : m_fLevel);
     switch (step) {
     case 1: {
         float out[4];
@@ -703,18 +746,15 @@ void CAudioMeasPanel::ComputeItem(int step, std::vector<float>& l, std::vector<f
             const float num = step == 8 ? l[k] : r[k], den = step == 8 ? r[k] : l[k];
             ratio[k] = den != 0.0f ? num / den : 0.0f;
         }
-        if (!fromStore) m_results.Append(ratio.data());
-        return;
+        return fromStore || m_results.Append(ratio.data());
     }
     default:
-        return;
+        return true;
     }
-    if (!fromStore) {
-        l.resize(kT);
-        r.resize(kT);
-        m_results.Append(l.data());
-        m_results.Append(r.data());
-    }
+    if (fromStore) return true;
+    l.resize(kT);
+    r.resize(kT);
+    return m_results.Append(l.data()) && m_results.Append(r.data());
 }
 
 void CAudioMeasPanel::Recompute() {

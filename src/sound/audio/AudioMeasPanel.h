@@ -144,7 +144,13 @@ private:
     bool HoldsTestSignal(const std::uint8_t* in, std::uint32_t len);
     void NoteTspWritten(const std::uint8_t* out, std::uint32_t len);
     void StepResult();
-    void ComputeItem(int step, std::vector<float>& l, std::vector<float>& r, bool fromStore);
+    bool ComputeItem(int step, std::vector<float>& l, std::vector<float>& r, bool fromStore);
+    // The stop button's steps after the capture stopped (also at the automatic end).
+    void StopSteps();
+    // The stored flags from the items whose curves this run stored.
+    void StoreMeasuredFlags();
+    // Buffers skipped between two analysed blocks, from the interval setting.
+    int BlockInterval() const;
     void Recompute();
     bool StepTicked(int step) const;
     void ClearCounters();
@@ -167,6 +173,8 @@ private:
     int m_nMode = Direct;
     bool m_bBandLimit = true;
     std::array<bool, CAudioResults::kItems> m_items{true, true, true, true, true, true};
+    // Items whose curves are in the store since ON (manual mode: the latest round's item).
+    std::array<bool, CAudioResults::kItems> m_measured{};
     int m_nThdFreq = 1000, m_nThdDb = 0;
     int m_nImFreq[2] = {60, 7000}, m_nImDb[2] = {-3, -15};
     int m_nF1 = 30, m_nF2 = 19000;

@@ -17,4 +17,6 @@ inline constexpr const char* kNoRate = "ｵｰﾃﾞｨｵ測定ではFS=44.1kHz
 inline constexpr const char* kNo8Bit = "ｵｰﾃﾞｨｵ測定では16bit以上をｻﾎﾟｰﾄします";
 inline constexpr const char* kNoMemory = "ﾒﾓﾘの確保ができませんでした。";
 inline constexpr const char* kInitFailed = "initRSound()でｴﾗｰです";
+// The results store had no room for an item's curves; the run ends there.
+inline constexpr const char* kStoreFull = "測定ﾃﾞｰﾀｰの保存領域が一杯です。測定を終了します。";
 } // namespace audiomsg

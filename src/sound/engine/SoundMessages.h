@@ -11,6 +11,10 @@ inline constexpr const char* kInvalidHandle = "デバイスハンドルが無効
 inline constexpr const char* kNoDriver = "デバイスドライバがない!!";
 inline constexpr const char* kNoMemory = " メモリを割り当てられない、またはロックできない!!";
 inline constexpr const char* kUnprepared = "  バッファが準備されていない!!";
+// The names the audio measurement shows after "waveInStart_FALSE!!" for results 5, 6 and 7.
+inline constexpr const char* kStartInvalHandle = "MMSYSERR_INVALHANDLE!!";
+inline constexpr const char* kStartNoDriver = "MMSYSERR_NODRIVER!!";
+inline constexpr const char* kStartNoMem = "MMSYSERR_NOMEM!!";
 inline constexpr const char* kMeasuring = "測定中ですので終了させて下さい!";
 inline constexpr const char* kFilterRunning = "録再動作中ですので終了させて下さい!";
 inline constexpr const char* kNotMeasuring = "測定はしないのですね！";

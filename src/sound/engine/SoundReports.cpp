@@ -11,15 +11,37 @@ void ReportNoSoundCard(IDocumentUi& ui) {
                    MessageIcon::Error);
 }
 
-void ReportOpenFailure(IDocumentUi& ui, const ISoundCard& card) {
-    std::string text = sndmsg::kOpenFailed;
+std::string WithCardReason(const char* text, const ISoundCard& card) {
+    std::string line = text;
     const std::string why = card.LastError();
-    if (!why.empty()) text += "\n" + why;
-    ui.ShowMessage(text, MessageIcon::Error);
+    if (!why.empty()) line += "\n" + why;
+    return line;
+}
+
+void ReportOpenFailure(IDocumentUi& ui, const ISoundCard& card) {
+    ui.ShowMessage(WithCardReason(sndmsg::kOpenFailed, card), MessageIcon::Error);
+}
+
+void ReportOpenFailureAsStart(IDocumentUi& ui, const ISoundCard& card) {
+    ui.ShowMessage(WithCardReason(sndmsg::kStartFailed, card));
+    ui.ShowMessage(sndmsg::kMeasuring);
 }
 
 std::string InputDeviceText(ISoundCard& card) {
     WaveInCaps caps;
     if (card.GetInDevCaps(caps) != mmres::NoError) return {};
     return "ID#0:" + caps.name;
+}
+
+const char* StartResultText(int result) {
+    switch (result) {
+    case mmres::InvalHandle:
+        return sndmsg::kStartInvalHandle;
+    case mmres::NoDriver:
+        return sndmsg::kStartNoDriver;
+    case mmres::NoMem:
+        return sndmsg::kStartNoMem;
+    default:
+        return nullptr;
+    }
 }

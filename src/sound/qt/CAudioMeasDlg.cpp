@@ -2,6 +2,7 @@
 
 #include "app/dialogs/SpinRow.h"
 #include "document/CKymoDoc.h"
+#include "sound/audio/AudioItems.h"
 #include "sound/audio/AudioMeasPanel.h"
 #include "sound/audio/AudioResults.h"
 #include "sound/engine/SoundDuplex.h"
@@ -43,6 +44,8 @@ constexpr ResultRow kRows[] = {
     {CAudioResults::Crosstalk, "1kHz", 20, 18, 2},
     {-1, "10kHz", 19, 21, 2},
 };
+// The S/N and dynamic-range slots, shown with their "at least" ceiling.
+constexpr int kFirstNoiseSlot = 8, kEndNoiseSlot = 16;
 const char* const kItemLabels[] = {"f特(dB)",    "THD(%)",      "SN比(dBA)",
                                    "Dﾚﾝｼﾞ(dBA)", "IM+N歪率(%)", "漏話(dB)"};
 const char* const kModes[] = {"同期測定ﾓｰﾄﾞ", "ﾀﾞｲﾚｸﾄﾓｰﾄﾞ", "手動測定ﾓｰﾄﾞ"};
@@ -358,7 +361,9 @@ void CAudioMeasDlg::Refresh() {
     const auto& v = p.Results().m_fResult;
     for (const ResultRow& r : kRows)
         for (int slot : {r.left, r.right})
-            m_result[slot]->setText(QString::number(v[slot], 'f', r.decimals));
+            m_result[slot]->setText(slot >= kFirstNoiseSlot && slot < kEndNoiseSlot
+                                        ? UiText(audio::NoiseRatioText(v[slot], r.decimals))
+                                        : QString::number(v[slot], 'f', r.decimals));
     m_device->setText(UiText(p.DeviceText()));
     m_underruns->setText(QString::number(m_panel->Engine().OutputUnderruns()));
     m_notWhole->setText(QString::number(p.NotWholeBlocks()));

@@ -1,4 +1,5 @@
 #include "sound/audio/AudioMeasPanel.h"
+#include "AudioMeasBench.h"
 #include "document/CKymoDoc.h"
 #include "document/ScriptedUi.h"
 #include "dsp/Window.h"
@@ -21,40 +22,10 @@
 
 namespace {
 
-constexpr int kN = audio::kSinePoints;
-
-// A document with a view that finishes drawing at once, the virtual card with `dut`.
-struct Bench {
-    CScriptedUi ui;
-    CKymoDoc doc{ui};
-    std::unique_ptr<ISoundCard> card;
-    explicit Bench(const std::string& dut) {
-        std::string error;
-        card = CreateSoundCard({"virtual", dut}, VirtualClock::Fast, error);
-        EXPECT_TRUE(card) << error;
-        doc.SetUpdateListener([this] { doc.m_bRealBusy = 0; });
-    }
-};
-
-bool Drive(SoundDuplex& engine, const std::function<bool()>& done) {
-    for (int i = 0; i < 100000 && !done(); ++i)
-        if (!engine.RunOnce(std::chrono::milliseconds(2000))) return false;
-    return done();
-}
-
-// One direct-mode run of `items` at (rate, width code); the panel is left for inspection.
-void RunItems(Bench& b, CAudioMeasPanel& p, std::initializer_list<int> items, int rate, int width,
-              int thdFreq = 1000, int thdDb = 0) {
-    p.SetRate(rate);
-    p.SetWidthCode(width);
-    p.SetAll(false);
-    for (int item : items) p.SetItem(item, true);
-    ASSERT_TRUE(p.SetDetail(thdFreq, thdDb, 60, 7000, -3, -15, 30, 19000));
-    ASSERT_TRUE(p.OnStart());
-    ASSERT_TRUE(Drive(p.Engine(), [&] { return p.Calibrated(); }));
-    p.OnRun();
-    ASSERT_TRUE(Drive(p.Engine(), [&] { return p.IsFinished(); }));
-}
+using audiotest::Bench;
+using audiotest::Drive;
+using audiotest::kN;
+using audiotest::RunItems;
 
 double KaiserPower() {
     std::vector<float> w(kN);
