@@ -77,7 +77,9 @@ bool CScopeControls::StartRun(bool single) {
     const int bufferFrames = scope::BufferFrames(rate);
     m_doc.m_nPoints = scope::SweepFrames(m_doc.m_nScopeSweep, rate, over);
     UpdateTrigger();
-    if (!m_engine->Arm(m_doc.m_nPoints, over, bufferFrames, Trigger(), ChannelMode())) {
+    const int index = m_doc.m_nScopeSweep;
+    if (!m_engine->Arm(scope::FullSweepFrames(index, rate), over, bufferFrames, Trigger(),
+                       ChannelMode(), scope::DisplayStep(index, rate, over))) {
         ReportRingFailure();
         return false;
     }

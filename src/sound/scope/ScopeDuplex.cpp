@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "filters/PcmSample.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -15,11 +16,12 @@ CScopeDuplex::CScopeDuplex(ISoundCard& card, CKymoDoc& doc) : SoundDuplex(card, 
 }
 
 bool CScopeDuplex::Arm(int sweepFrames, int over, int bufferFrames, const ScopeTrigger& trigger,
-                       int channelMode) {
+                       int channelMode, int step) {
     m_nOver = over == CScopeInterpolator::kFactor ? over : 1;
+    m_nStep = std::max(1, step);
     m_bSinglePending = false;
     if (m_nOver > 1) m_interp.Reset(channelMode, bufferFrames);
-    return m_sweeper.Begin(sweepFrames, m_nOver, m_nOver * bufferFrames, trigger);
+    return m_sweeper.Begin(sweepFrames, m_nOver, m_nOver * bufferFrames, trigger, m_nStep);
 }
 
 void CScopeDuplex::FillBuffers(int /*index*/, std::uint8_t* in, std::uint8_t* out,
@@ -55,7 +57,7 @@ void CScopeDuplex::HandOver() {
     }
     doc.m_bRealBusy = 1;
     ++m_stats.handedOver;
-    doc.ShowScopeSweep(m_nOver);
+    doc.ShowScopeSweep(m_nOver, m_nStep);
     if (m_bSinglePending) {
         m_bSinglePending = false;
         StopRSound();

@@ -18,10 +18,10 @@ public:
     CScopeDuplex(ISoundCard& card, CKymoDoc& doc);
 
     // Before initRSound: the run's sweep (N frames at the capture rate), D (1 or 4), the frames
-    // of one buffer, the trigger, and the shown channels (chmode). False when the ring cannot be
-    // allocated.
+    // of one buffer, the trigger, the shown channels (chmode) and the display step k (every k-th
+    // sample of a long sweep is shown). False when the ring cannot be allocated.
     bool Arm(int sweepFrames, int over, int bufferFrames, const ScopeTrigger& trigger,
-             int channelMode);
+             int channelMode, int step = 1);
     // Releases the ring (after the stop).
     void Disarm() { m_sweeper.End(); }
     void SetXY(bool on) { m_bXY = on; }
@@ -47,6 +47,7 @@ private:
     CScopeSweeper m_sweeper;
     CScopeInterpolator m_interp;
     int m_nOver = 1;
+    int m_nStep = 1;
     bool m_bXY = false;
     bool m_bSinglePending = false;
 };

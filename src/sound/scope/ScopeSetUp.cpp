@@ -14,10 +14,10 @@ namespace {
 constexpr int kTopLevelDrop = 100;
 constexpr int kCaptureHead = 44;
 
-// The scope display shows 16-bit stereo at `rate` (the format fields); the wave image of a file
-// does not survive it. The sweep length goes to m_nPoints.
+// The scope display shows 16-bit stereo at `rate` (the format fields); a recording is set aside
+// until the finish step knows whether a sweep replaced it. The sweep length goes to m_nPoints.
 void PrepareScopeDisplay(CKymoDoc& doc, int rate, int over) {
-    doc.ReleaseWaveImage();
+    doc.HoldWave();
     doc.SetWaveFormat(kCaptureHead, rate, 16, 1, 0);
     doc.m_nBitsPerSample = 16;
     doc.m_nScopeSweep = std::clamp(doc.m_nScopeSweep, scope::kMinSweep, scope::kMaxSweep);
@@ -60,9 +60,9 @@ int CKymoDoc::BeginOscilloscope() {
     return 1;
 }
 
-void CKymoDoc::ShowScopeSweep(int over) {
+void CKymoDoc::ShowScopeSweep(int over, int step) {
     m_nScopeOver = over;
-    m_fDt = 1.0f / static_cast<float>(m_nSamplesPerSec);
+    m_fDt = static_cast<float>(std::max(step, 1)) / static_cast<float>(m_nSamplesPerSec);
     ++m_nRealUpdates;
     disp_mode1 = kind::LiveScope;
     m_nScopeShow = ScopeShow(*this);
@@ -71,6 +71,7 @@ void CKymoDoc::ShowScopeSweep(int over) {
 
 void CKymoDoc::FinishOscilloscope() {
     if (m_nRealUpdates > 0) {
+        DropHeldWave();
         ReleaseWaveImage();
         const int over = m_nScopeOver == 4 ? 4 : 1;
         m_nPoints = std::min(m_nPoints * over, limits::kWaveCapacity);
@@ -83,7 +84,8 @@ void CKymoDoc::FinishOscilloscope() {
         m_scope.m_nPosStep2 = m_bFixedPositions ? -5 : m_nCh2PositionStep;
         m_scope.Derive();
         disp_mode1 = kind::Scope;
-    } else {
+    } else if (!RestoreHeldWave()) {
+        // Nothing was shown: a recording set aside comes back as it was.
         disp_mode1 = kind::None;
     }
     m_bRealBusy = 0;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <new>
 
-bool CScopeSweeper::Begin(int sweepFrames, int over, int blockFrames, const ScopeTrigger& trig) {
+bool CScopeSweeper::Begin(int sweepFrames, int over, int blockFrames, const ScopeTrigger& trig,
+                          int step) {
     End();
-    if (sweepFrames <= 0 || over <= 0 || blockFrames <= 0) return false;
+    if (sweepFrames <= 0 || over <= 0 || blockFrames <= 0 || step <= 0) return false;
     m_trig = trig;
+    m_nStep = step;
     m_nE = blockFrames;
     m_nLength = sweepFrames * over;
     m_nSlots = std::max(kMinSlots, (m_nLength + m_nE - 1) / m_nE + 3);
@@ -47,10 +49,12 @@ void CScopeSweeper::CopySweep(long long start, float* wave1, float* wave2, float
                               float offset2) {
     const long long total = static_cast<long long>(m_nSlots) * m_nE;
     long long at = ((start % total) + total) % total;
-    for (int i = 0; i < m_nLength; ++i) {
+    const int shown = ShownLength();
+    for (int i = 0; i < shown; ++i) {
         wave1[i] = static_cast<float>(m_ring[2 * at]) - offset1;
         wave2[i] = static_cast<float>(m_ring[2 * at + 1]) - offset2;
-        if (++at == total) at = 0;
+        at += m_nStep;
+        if (at >= total) at -= total;
     }
 }
 
@@ -64,7 +68,8 @@ bool CScopeSweeper::Scan(float& trigFrac) {
         const bool fired =
             m_trig.slope == 0 ? (p <= level && level < x) : (p >= level && level > x);
         if (fired) {
-            trigFrac = static_cast<float>(x - level) / static_cast<float>(x - p);
+            trigFrac = static_cast<float>(x - level) / static_cast<float>(x - p) /
+                       static_cast<float>(m_nStep);
             m_nTrigPos = static_cast<long long>(m_nSlot) * m_nE + j;
             return true;
         }

@@ -31,9 +31,11 @@ class CScopeSweeper {
 public:
     static constexpr int kMinSlots = 50;
 
-    // Sets up a run: N frames of the sweep at the capture rate (N D <= the time arrays), D,
-    // E frames of a ring block. Allocates the ring; false when it cannot be.
-    bool Begin(int sweepFrames, int over, int blockFrames, const ScopeTrigger& trigger);
+    // Sets up a run: N frames of the sweep at the capture rate, D, E frames of a ring block, and
+    // the display step k (every k-th of the N D samples is copied out; N D / k must fit the time
+    // arrays). Allocates the ring; false when it cannot be.
+    bool Begin(int sweepFrames, int over, int blockFrames, const ScopeTrigger& trigger,
+               int step = 1);
     // Releases the ring.
     void End();
     // Level, channel, slope and mode for the next scans (the delay stays that of Begin).
@@ -46,13 +48,16 @@ public:
     }
 
     // One step after the current slot was written. `freeRun` asks for the free-run path.
-    // Returns true when a sweep of N D frames was copied into `wave1`/`wave2`, each sample
-    // minus its channel's offset. A crossing found in this block sets `trigFrac`.
+    // Returns true when a sweep of N D / k samples was copied into `wave1`/`wave2`, each sample
+    // minus its channel's offset. A crossing found in this block sets `trigFrac`, in display
+    // steps (the fraction of one sample divided by k).
     bool Step(bool freeRun, float* wave1, float* wave2, float offset1, float offset2,
               float& trigFrac);
 
     int Slots() const { return m_nSlots; }
     int SweepLength() const { return m_nLength; }
+    // Samples copied out per sweep: N D / k.
+    int ShownLength() const { return m_nLength / m_nStep; }
     int BlockFrames() const { return m_nE; }
     bool TriggerPending() const { return m_bTrigFound; }
 
@@ -69,6 +74,7 @@ private:
     int m_nSlot = 0;
     int m_nE = 0;
     int m_nLength = 0; // N D
+    int m_nStep = 1;   // k
     int m_nF = 0;
     int m_nFreeCount = 0;
     int m_nG = 0, m_nP = 0;

@@ -14,11 +14,20 @@ constexpr const char* kTexts[] = {"0.1", "0.2", "0.5", "1",   "2",  "5",
                                   "10",  "20",  "50",  "100", "200"};
 } // namespace
 
-int scope::SweepFrames(int index, int rate, int over) {
+int scope::FullSweepFrames(int index, int rate) {
     index = std::clamp(index, kMinSweep, kMaxSweep);
-    const long long n = static_cast<long long>(rate) * kMicroseconds[index - 1] / 1000000;
-    const long long most = limits::kWaveCapacity / std::max(over, 1);
-    return static_cast<int>(std::min(n, most));
+    return static_cast<int>(static_cast<long long>(rate) * kMicroseconds[index - 1] / 1000000);
+}
+
+int scope::DisplayStep(int index, int rate, int over) {
+    const long long samples =
+        static_cast<long long>(FullSweepFrames(index, rate)) * std::max(over, 1);
+    return static_cast<int>(
+        std::max(1LL, (samples + limits::kWaveCapacity - 1) / limits::kWaveCapacity));
+}
+
+int scope::SweepFrames(int index, int rate, int over) {
+    return FullSweepFrames(index, rate) / DisplayStep(index, rate, over);
 }
 
 const char* scope::SweepText(int index) {

@@ -9,8 +9,14 @@ constexpr int kDefaultSweep = 4;
 // Each ring block and sound buffer lasts 40 ms.
 constexpr int kBlockMilliseconds = 40;
 
-// Frames of sweep `index` (1..11: 1 ms .. 2 s over ten divisions) at `rate`, truncated, and
-// limited so that `over` times as many fit the time arrays (96000 samples).
+// Frames N of sweep `index` (1..11: 1 ms .. 2 s over ten divisions) at `rate`, truncated.
+int FullSweepFrames(int index, int rate);
+// The display step k: every k-th of the N `over` samples of a sweep is shown, the smallest k
+// with N over / k within the time arrays (96000 samples). 1 but for the longest sweeps (2 at
+// sweep 11 at 96 kHz, 4 at sweeps 10 and 11 with "OvrSamp").
+int DisplayStep(int index, int rate, int over);
+// Frames of the sweep as the document holds it (m_nPoints): N / k, at k / rate seconds apart,
+// so that the trace always spans the whole sweep its label names.
 int SweepFrames(int index, int rate, int over);
 // The sweep edit's text, milliseconds per division: "0.1" ... "200".
 const char* SweepText(int index);

@@ -123,6 +123,81 @@ TEST(LiveScope, RestartsDropTheOldRunsBuffers) {
     panel.Close();
 }
 
+// Sweeps longer than the time arrays hold are shown whole, every k-th sample: the trace spans the
+// ten divisions its label promises (2 s at sweep 11 at 96 kHz; 1 s at sweep 10 with "OvrSamp"),
+// and a 1 kHz tone makes 2000 zero crossings a second along it.
+TEST(LiveScope, LongSweepsSpanTheirWholeLabel) {
+    struct Case {
+        int sweep, rate, over, step;
+        double seconds;
+    };
+    const Case cases[] = {{11, 96000, 1, 2, 2.0}, {10, 48000, 4, 2, 1.0}, {11, 44100, 4, 4, 2.0}};
+    for (const Case& c : cases) {
+        Rig rig("in1=src;in2=src;src=tone:1000:12000");
+        rig.doc.m_nScopeSweep = c.sweep;
+        rig.doc.m_nScopeOver = c.over;
+        rig.doc.m_nSamplesPerSec = c.rate;
+        ASSERT_EQ(rig.doc.BeginOscilloscope(), 1);
+        EXPECT_EQ(scope::DisplayStep(c.sweep, c.rate, c.over), c.step);
+        EXPECT_EQ(scope::FullSweepFrames(c.sweep, c.rate), static_cast<int>(c.rate * c.seconds));
+        COscilloPanel panel(rig.doc, *rig.card);
+        ASSERT_TRUE(panel.OnStart());
+        ASSERT_TRUE(rig.Drive(panel.Engine(), [&] { return rig.redraws >= 1; }));
+        const int shown = rig.doc.m_nPoints * c.over;
+        ASSERT_LE(shown, static_cast<int>(rig.doc.m_fWave1.size()));
+        EXPECT_NEAR(rig.doc.m_nPoints * static_cast<double>(rig.doc.m_fDt), c.seconds, 1e-6)
+            << c.sweep << " " << c.rate << " " << c.over;
+        int crossings = 0;
+        // Skip the first block of the interpolation filter's settling with D = 4.
+        for (int i = shown / 40 + 1; i < shown; ++i)
+            if ((rig.doc.m_fWave1[i - 1] < 0) != (rig.doc.m_fWave1[i] < 0)) ++crossings;
+        EXPECT_NEAR(crossings, 2000 * c.seconds * 39 / 40, 3) << c.sweep << " " << c.rate;
+        panel.Close();
+        rig.doc.FinishOscilloscope();
+        EXPECT_EQ(rig.doc.m_nPoints, shown);
+        EXPECT_NEAR(rig.doc.m_nPoints * static_cast<double>(rig.doc.m_fDt), c.seconds, 1e-6);
+    }
+}
+
+// A recording open when the oscilloscope or the generator starts is set aside, not discarded:
+// when the panel closes without a sweep shown it comes back with its own format and display; a
+// sweep shown replaces it.
+TEST(LiveScope, RecordingSurvivesAPanelThatShowedNothing) {
+    WavFormat format;
+    format.channels = 1;
+    format.rate = 22050;
+    const std::vector<std::uint8_t> wav = BuildWav(format, SineSamples(3000, 1, 9000.0, 0.01));
+    for (bool generator : {false, true}) {
+        for (bool sweepShown : {false, true}) {
+            Rig rig("in1=src;in2=src;src=tone:1000:12000");
+            ASSERT_TRUE(rig.doc.LoadFromBytes(wav, "rec.wav"));
+            ASSERT_EQ(rig.doc.disp_mode1, kind::Wave);
+            const int sample = rig.doc.GetSample(100, 0);
+            ASSERT_EQ(generator ? rig.doc.BeginSignalGenerator() : rig.doc.BeginOscilloscope(), 1);
+            EXPECT_EQ(rig.doc.m_nSamplesPerSec, 48000);
+            if (sweepShown) {
+                COscilloPanel panel(rig.doc, *rig.card);
+                ASSERT_TRUE(panel.OnStart());
+                ASSERT_TRUE(
+                    rig.Drive(panel.Engine(), [&] { return rig.doc.m_nRealUpdates >= 1; }));
+                panel.Close();
+            }
+            rig.doc.FinishOscilloscope();
+            if (sweepShown) {
+                EXPECT_FALSE(rig.doc.HasWave()) << generator;
+                EXPECT_EQ(rig.doc.disp_mode1, kind::Scope) << generator;
+            } else {
+                ASSERT_TRUE(rig.doc.HasWave()) << generator;
+                EXPECT_EQ(rig.doc.disp_mode1, kind::Wave) << generator;
+                EXPECT_EQ(rig.doc.m_nSamplesPerSec, 22050) << generator;
+                EXPECT_EQ(rig.doc.m_nChannel, 1) << generator;
+                EXPECT_EQ(rig.doc.m_nFrames, 3000) << generator;
+                EXPECT_EQ(rig.doc.GetSample(100, 0), sample) << generator;
+            }
+        }
+    }
+}
+
 // "SING": the first sweep shown stops the run; the trigger path places it at the crossing.
 TEST(LiveScope, SingleShotStopsAfterOneSweep) {
     Rig rig("in1=src;in2=src;src=tone:440:20000");

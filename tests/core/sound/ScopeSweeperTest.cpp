@@ -165,6 +165,27 @@ TEST(ScopeSweeper, LongestSweepFitsTheRing) {
     }
 }
 
+// A display step k copies every k-th frame of the whole sweep, and the trigger fraction is given
+// in display steps.
+TEST(ScopeSweeper, DisplayStepCopiesEveryKthFrameOfTheWholeSweep) {
+    const int n = scope::FullSweepFrames(11, 96000);
+    ASSERT_EQ(n, 192000);
+    const int step = scope::DisplayStep(11, 96000, 1);
+    ASSERT_EQ(step, 2);
+    CScopeSweeper s;
+    ScopeTrigger trig;
+    ASSERT_TRUE(s.Begin(n, 1, scope::BufferFrames(96000), trig, step));
+    EXPECT_EQ(s.ShownLength(), 96000);
+    Feed feed(s, [](long long t) { return t % 20000 < 10000 ? -100 : 100; });
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        ASSERT_GT(feed.UntilSweep(400, sweep == 0), 0);
+        const long long t0 = feed.SweepStart();
+        for (int i = 0; i < s.ShownLength(); ++i)
+            ASSERT_EQ(static_cast<long long>(feed.Wave2()[i]), (t0 + 2LL * i) % kCounterModulus)
+                << "sweep " << sweep << " sample " << i;
+    }
+}
+
 struct SweepCase {
     int index, rate, over, frames;
 };
