@@ -61,7 +61,7 @@ SONALYX_CLI_COMMAND("live waterfall", kUsage, args, ctx) {
     auto doc = MakeCliDocument(ctx);
     int rows = 0;
     // With --repeat the history starts again after its last row, so any count can be run.
-    const int mostRows = args.Has("repeat") ? 1000000 : limits::kHistoryRows3D;
+    const int mostRows = args.Has("repeat") ? 1000000 : limits::kLiveRows3D;
     if (!RangeOption(args, "rows", 1, mostRows, rows, ctx) ||
         !RangeOption(args, "average", 0, 7, doc->m_nAvgExp3D, ctx) ||
         !RangeOption(args, "theta", -14, -4, doc->m_nTheta3D, ctx) ||
@@ -87,7 +87,7 @@ SONALYX_CLI_COMMAND("live waterfall", kUsage, args, ctx) {
             // Rows completed so far, counted across a history that starts again with --repeat.
             int last = doc->m_nRow3D;
             auto done = [&] {
-                const int rowsInHistory = limits::kHistoryRows3D;
+                const int rowsInHistory = limits::kLiveRows3D;
                 completed += (doc->m_nRow3D - last + rowsInHistory) % rowsInHistory;
                 last = doc->m_nRow3D;
                 return completed >= rows;

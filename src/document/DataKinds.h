@@ -26,6 +26,10 @@ constexpr int Spectrum3dFinished = 28;  // every stored row, large layout
 constexpr int Spectrum3dStart = 29;     // empty boxes of the live picture
 constexpr int Spectrum3dRowDone = 30;   // a row was completed
 constexpr int Spectrum3dAveraging = 31; // a row is still being averaged
+// The kinds that draw the 3D spectrum's row histories.
+constexpr bool IsSpectrum3d(int k) {
+    return k >= Spectrum3dFinished && k <= Spectrum3dAveraging;
+}
 constexpr int AudioMeasurement = 33;
 constexpr int TubeCharacteristics = 34;
 constexpr int TubeScope = 35;

@@ -12,6 +12,7 @@ constexpr int kHistoryLines = 100;
 constexpr int kHistoryLineBytes = 256;
 constexpr int kWaveHeaderSize = 56; // header of every image the system builds
 constexpr int kHistoryRows3D = 400; // rows of the 3D spectrum's histories
+constexpr int kLiveRows3D = 399;    // rows a 3D measurement fills before it stops or starts again
 } // namespace limits
 
 // N for a sample-count index 0..8.

@@ -117,6 +117,8 @@ DrawResult DrawDocumentView(QPainter& painter, CKymoDoc& doc, ViewState& state,
     else
         DrawKindPanels(canvas, doc, state, layout);
     doc.m_bRealBusy = 0;
+    // The histories live until another data kind is drawn.
+    if (!kind::IsSpectrum3d(k) && doc.m_pHistory3D1) doc.Release3dHistory();
     result.panelsDrawn = true;
     painter.restore();
     return result;

@@ -181,4 +181,22 @@ TEST(Spectrum3dLive, RowsAreAddedAndThePictureRestarts) {
     EXPECT_EQ(CountColour(restarted, box, liveTop), 0);
 }
 
+// The row histories (up to about 52 MB) live while a 3D kind is drawn and are freed by the first
+// redraw of another data kind.
+TEST(Spectrum3dLive, HistoriesAreFreedWhenAnotherKindIsDrawn) {
+    EnsureTestGuiApp();
+    TwoToneDoc t;
+    ViewState state;
+    for (int k : {kind::Spectrum3dFinished, kind::Spectrum3dRowDone, kind::Spectrum3dAveraging}) {
+        t.doc.disp_mode1 = k;
+        RenderDocumentView(t.doc, state, QSize(800, 1000));
+        EXPECT_NE(t.doc.History3dRow(1, 0), nullptr) << k;
+        EXPECT_NE(t.doc.History3dRow(2, 0), nullptr) << k;
+    }
+    t.doc.disp_mode1 = kind::None;
+    RenderDocumentView(t.doc, state, QSize(800, 1000));
+    EXPECT_EQ(t.doc.History3dRow(1, 0), nullptr);
+    EXPECT_EQ(t.doc.History3dRow(2, 0), nullptr);
+}
+
 } // namespace

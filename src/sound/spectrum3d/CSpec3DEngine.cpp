@@ -4,15 +4,27 @@
 #include "document/DocumentLimits.h"
 #include "sound/RealtimeCodes.h"
 
+#include <cstring>
+
 CSpec3DEngine::CSpec3DEngine(ISoundCard& card, CKymoDoc& doc) : SoundDuplex(card, doc) {
     SetVariant(SoundVariant::BlockSized);
     SetRequestCode(realtime::kSpectrum3d);
 }
 
+void CSpec3DEngine::FillBuffers(int index, std::uint8_t* in, std::uint8_t* out, std::uint32_t len) {
+    const CKymoDoc& doc = Doc();
+    m_bStopPending = doc.m_bStopAtEnd3D && doc.m_nRow3D >= limits::kLiveRows3D;
+    if (m_bStopPending) {
+        // The buffer after the last row: played silent, never copied, the capture stops.
+        if (out) std::memset(out, 0, len);
+        return;
+    }
+    SoundDuplex::FillBuffers(index, in, out, len);
+}
+
 void CSpec3DEngine::HandOver() {
-    CKymoDoc& doc = Doc();
-    if (doc.m_bStopAtEnd3D && doc.m_nRow3D >= limits::kHistoryRows3D) {
-        // The last step of the buffer's handling: nothing of it is used after the stop.
+    if (m_bStopPending) {
+        m_bStopPending = false;
         m_bStoppedAtEnd = true;
         StopRSound();
         NotifyStopped();
@@ -23,7 +35,7 @@ void CSpec3DEngine::HandOver() {
         ++m_nBlockCounter;
         return;
     }
-    const long long before = m_stats.handedOver;
+    const long long due = m_stats.handedOver + m_stats.skippedBusy;
     SoundDuplex::HandOver();
-    if (doc.m_bUsbCardFix && m_stats.handedOver != before) m_bSkipNext = true;
+    if (Doc().m_bUsbCardFix && m_stats.handedOver + m_stats.skippedBusy != due) m_bSkipNext = true;
 }

@@ -21,7 +21,9 @@ void AverageMagnitude(float* re, const float* im, float* accum, int n, int updat
 } // namespace
 
 int CKymoDoc::ComputeLive3dRow() {
-    const bool full = m_nRow3D < 0 || m_nRow3D >= limits::kHistoryRows3D;
+    // With "Repeat" the history starts again once the last live row has been shown.
+    if (m_nRow3D >= limits::kLiveRows3D && !m_bStopAtEnd3D) m_nRow3D = 0;
+    const bool full = m_nRow3D < 0 || m_nRow3D >= limits::kLiveRows3D;
     if (full || m_nBins3D != m_nPoints / 2 || !m_pHistory3D1) {
         RestoreCaptureArea();
         return 0;
@@ -45,7 +47,6 @@ int CKymoDoc::ComputeLive3dRow() {
             m_nRealUpdates = 0;
             ClearAccumulators();
             ++m_nRow3D;
-            if (m_nRow3D >= limits::kHistoryRows3D && !m_bStopAtEnd3D) m_nRow3D = 0;
             disp_mode1 = kind::Spectrum3dRowDone;
         } else {
             disp_mode1 = kind::Spectrum3dAveraging;

@@ -24,10 +24,14 @@ int CKymoDoc::Begin3dSpectrum(ISoundCard* card, bool logAxis, bool fromToolbar) 
     return ok;
 }
 
-int CKymoDoc::Allocate3dHistory() {
+void CKymoDoc::Release3dHistory() {
     m_pHistory3D1.reset();
     m_pHistory3D2.reset();
     m_nBins3D = 0;
+}
+
+int CKymoDoc::Allocate3dHistory() {
+    Release3dHistory();
     m_nRow3D = 0;
     const int bins = m_nPoints / 2;
     const std::size_t floats = static_cast<std::size_t>(bins) * limits::kHistoryRows3D;

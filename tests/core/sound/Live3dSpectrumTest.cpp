@@ -111,32 +111,40 @@ TEST(Live3dSpectrum, RowsAreTheAveragedSpectraOfTheFileAnalysis) {
     EXPECT_GT(row1[8], 1000.0f); // the tone's bin
 }
 
-// Without "Repeat" the history fills its 400 rows and the engine stops by itself before the
-// next block; nothing is written past the last row.
+// Without "Repeat" a measurement fills 399 rows (0 .. 398) and the engine stops by itself on the
+// next buffer, before using it; nothing is written past the last row.
 TEST(Live3dSpectrum, StopsWhenTheHistoryIsFull) {
     Run3d run;
     ASSERT_NO_FATAL_FAILURE(run.Open(1, 0, false));
-    for (int b = 0; b < limits::kHistoryRows3D; ++b) run.Feed(100.0 + b);
-    EXPECT_EQ(run.doc.m_nRow3D, limits::kHistoryRows3D);
+    for (int b = 0; b < limits::kLiveRows3D; ++b) run.Feed(100.0 + b);
+    EXPECT_EQ(run.doc.m_nRow3D, 399);
     EXPECT_TRUE(run.panel->IsRunning());
     EXPECT_EQ(run.doc.History3dRow(1, limits::kHistoryRows3D), nullptr);
-    const float last = run.doc.History3dRow(1, 399)[8];
-    EXPECT_NEAR(last, (100.0 + 399) / 2, 1.0); // bin 8 of a full-scale-free tone: A/2
+    const float last = run.doc.History3dRow(1, 398)[8];
+    EXPECT_NEAR(last, (100.0 + 398) / 2, 1.0); // bin 8 of a full-scale-free tone: A/2
+    const long long handed = run.panel->Engine().Stats().handedOver;
     run.Feed(5000.0);
     EXPECT_FALSE(run.panel->IsRunning());
     EXPECT_TRUE(run.panel->StoppedAtEnd());
     EXPECT_FALSE(run.panel->Engine().IsOpen());
+    EXPECT_EQ(run.panel->Engine().Stats().handedOver, handed);
     EXPECT_EQ(run.doc.m_nRealUpdates, 0);
-    EXPECT_EQ(run.doc.m_nRow3D, limits::kHistoryRows3D);
-    EXPECT_FLOAT_EQ(run.doc.History3dRow(1, 399)[8], last);
+    EXPECT_EQ(run.doc.m_nRow3D, 399);
+    EXPECT_FLOAT_EQ(run.doc.History3dRow(1, 398)[8], last);
+    EXPECT_EQ(run.doc.History3dRow(1, 399)[8], 0.0f);
 }
 
-// With "Repeat" the history starts again at row 0 after its last row and never grows.
+// With "Repeat" the view is shown the 399th row (m_nRow3D = 399) before the history starts again
+// at row 0 with the next block; it never grows.
 TEST(Live3dSpectrum, RepeatWrapsToRowZero) {
     Run3d run;
     ASSERT_NO_FATAL_FAILURE(run.Open(2, 0, true));
-    for (int b = 0; b < limits::kHistoryRows3D; ++b) run.Feed(100.0);
-    EXPECT_EQ(run.doc.m_nRow3D, 0);
+    std::vector<int> rowsShown;
+    run.doc.SetUpdateListener([&] {
+        if (run.doc.disp_mode1 == kind::Spectrum3dRowDone) rowsShown.push_back(run.doc.m_nRow3D);
+    });
+    for (int b = 0; b < limits::kLiveRows3D; ++b) run.Feed(100.0);
+    EXPECT_EQ(run.doc.m_nRow3D, 399);
     EXPECT_EQ(run.doc.disp_mode1, kind::Spectrum3dRowDone);
     run.Feed(3000.0);
     run.Feed(3000.0);
@@ -144,6 +152,29 @@ TEST(Live3dSpectrum, RepeatWrapsToRowZero) {
     EXPECT_EQ(run.doc.m_nRow3D, 2);
     EXPECT_NEAR(run.doc.History3dRow(1, 0)[8], 1500.0, 5.0);
     EXPECT_NEAR(run.doc.History3dRow(1, 2)[8], 50.0, 1.0); // an old row, not drawn any more
+    EXPECT_EQ(run.doc.History3dRow(1, 399)[8], 0.0f);
+    ASSERT_EQ(rowsShown.size(), 401u);
+    EXPECT_EQ(rowsShown[398], 399);
+    EXPECT_EQ(rowsShown[399], 1);
+}
+
+// With the USB card fix the buffer after every elapsed block interval only counts, also when the
+// view was still busy and the block was skipped: a view that never finishes sees every second
+// buffer due, never two due buffers in a row.
+TEST(Live3dSpectrum, UsbCardFixSkipsAfterEveryElapsedInterval) {
+    Run3d run;
+    run.doc.m_bUsbCardFix = 1;
+    ASSERT_NO_FATAL_FAILURE(run.Open(1, 0, false));
+    run.doc.m_bRealBusy = 1;
+    for (int b = 0; b < 20; ++b) {
+        std::vector<int> s(static_cast<std::size_t>(run.BufferFrames()), 0);
+        ASSERT_TRUE(run.card.FillNext(PcmBytes(s, 16)));
+        run.panel->Engine().DispatchCompletions();
+    }
+    const auto& stats = run.panel->Engine().Stats();
+    EXPECT_EQ(stats.buffers, 20);
+    EXPECT_EQ(stats.handedOver, 0);
+    EXPECT_EQ(stats.skippedBusy, 10);
 }
 
 // A new ON starts fresh histories; the spins are refused while measuring and restart the
