@@ -110,7 +110,8 @@ TEST(LiveSpectrumCliFaults, EachDeviceFaultIsReportedAndNothingHangs) {
         const char* dut;
         const char* message;
     } faults[] = {
-        {"fault=open", "サウンドカードを開けませんでした。"},
+        // A device that does not open reads as a failed start, with the card's reason between.
+        {"fault=open", "waveInStart_FALSE!!\n"},
         {"fault=start", "waveInStart_FALSE!!\n測定中ですので終了させて下さい!"},
         {"fault=lose:0.5", "サウンドカードとの接続が切れたので測定を停止しました。"},
     };

@@ -194,7 +194,8 @@ int SoundDuplex::StartRSound() {
     m_nBlockCounter = 0;
     m_doc.m_bRealBusy = 0;
     m_bRunning = 1;
-    m_card.Pause(500);
+    // Output and input start together after a settling pause; a capture alone starts at once.
+    if (m_variant != SoundVariant::InputOnly) m_card.Pause(500);
     const int r = m_in->Start();
     if (r != mmres::NoError) {
         m_nLastResult = r;

@@ -69,8 +69,9 @@ std::string CMeasConditions::BandwidthText() const {
 }
 
 void CMeasConditions::SelectChannels(int index) {
-    if (index == meas::kMono && m_mode.twoChannel && !m_mode.correlation) {
-        m_ui.ShowMessage(measmsg::kStereoOnly);
+    if (index == meas::kMono && m_mode.twoChannel) {
+        // The cross-correlation needs both channels as much as the servo analyzer does.
+        m_ui.ShowMessage(m_mode.correlation ? measmsg::kCrossStereoOnly : measmsg::kStereoOnly);
         channelsIndex = meas::kStereo;
         return;
     }

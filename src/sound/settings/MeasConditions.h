@@ -67,7 +67,8 @@ public:
     // The bandwidth after down-sampling: "%dHz" below 10000 Hz, else whole kHz and "kHz".
     std::string BandwidthText() const;
 
-    // "ﾓﾉ"/"ｽﾃﾚｵ": refused with its message while the instrument measures between channels.
+    // "ﾓﾉ"/"ｽﾃﾚｵ": refused with its message while the instrument measures between channels
+    // (the servo analyzer and the cross-correlation).
     void SelectChannels(int index);
     // "8bit"/"16bit": 8 bits only where the instrument allows it.
     void SelectBits(int index);

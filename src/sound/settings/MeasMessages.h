@@ -3,6 +3,8 @@
 // Message texts of the measurement settings and the instruments' set-up, exactly as shown.
 namespace measmsg {
 inline constexpr const char* kStereoOnly = "ｻｰﾎﾞｱﾅﾗｲｻﾞｰ設定につき<ｽﾃﾚｵ>に固定です！";
+// The cross-correlation's own form of kStereoOnly: it needs both channels too.
+inline constexpr const char* kCrossStereoOnly = "相互相関設定につき<ｽﾃﾚｵ>に固定です！";
 inline constexpr const char* kDownSampleLimit =
     "これ以上のダウンサンプリングにエントリ－できるのは作者のみです";
 inline constexpr const char* kWindowNoteInput = "注)入力信号に指定窓関数をかけます";

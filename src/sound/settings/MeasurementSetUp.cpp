@@ -51,7 +51,7 @@ int CKymoDoc::SetUpMeasurement(ISoundCard* card, const MeasConditionMode& mode) 
     c.rateIndex =
         m_nMeasRate >= 0 && m_nMeasRate < meas::kRateCount ? m_nMeasRate : meas::kRate48000;
     c.bitsIndex = mode.allow8Bit ? m_nMeasBits : meas::kBits16;
-    c.channelsIndex = mode.twoChannel && !mode.correlation ? meas::kStereo : m_nMeasCh;
+    c.channelsIndex = mode.twoChannel ? meas::kStereo : m_nMeasCh;
     c.pow = m_nPow;
     c.windowIndex = m_nWindowType >= wnd::Triangle && m_nWindowType <= wnd::Kaiser
                         ? m_nWindowType - 1

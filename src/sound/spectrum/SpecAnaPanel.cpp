@@ -55,7 +55,7 @@ bool CSpecAnaPanel::OnStart() {
     m_engine->SetAnalysisSize(m_doc.m_nPow, -m_doc.m_nDownExp);
     m_engine->SetIntervalTenths(m_doc.m_nIntervalTenths);
     if (!m_engine->initRSound(rate, bits, channels, EngineLength())) {
-        if (m_engine->OpenFailed()) ReportOpenFailure(ui, m_engine->Card());
+        if (m_engine->OpenFailed()) ReportOpenFailureAsStart(ui, m_engine->Card());
         return false;
     }
     if (!m_engine->StartRSound()) {

@@ -61,6 +61,7 @@ struct CorrRun {
         doc.m_nDownExp = downExp;
         ASSERT_EQ(doc.BeginCorrelationMeter(&card, cross, true), 1)
             << ::testing::PrintToString(ui.MessageTexts());
+        channels = doc.m_nChannel; // the cross-correlation captures stereo whatever was chosen
         panel = std::make_unique<CCorrPanel>(doc, card);
         if (start) {
             ASSERT_TRUE(panel->OnStart());
@@ -138,6 +139,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CorrCase{"AutoStereoAveraged", false, 2, 16, 3, 0, 4, true},
                       CorrCase{"CrossAveraged", true, 2, 16, 7, 0, 3, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A mono choice left from another instrument does not reach the cross-correlation: started with
+// the stored conditions (the toolbar) it captures both channels.
+TEST(LiveCorrelation, CrossCorrelationStartsInStereo) {
+    CorrRun run;
+    run.doc.m_nMeasCh = meas::kMono;
+    ASSERT_EQ(run.doc.BeginCorrelationMeter(&run.card, true, true), 1);
+    EXPECT_EQ(run.doc.m_nMeasCh, meas::kStereo);
+    EXPECT_EQ(run.doc.m_nChannel, 2);
+}
 
 TEST(LiveCorrelation, ASineGivesOneAtLagZeroAndACosineOfItsPeriod) {
     CorrRun run;

@@ -7,6 +7,8 @@
 #include "support/FakeSoundCard.h"
 #include "support/WavBuilder.h"
 
+#include "sound/devices/SoundCardFactory.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -173,12 +175,27 @@ TEST_F(PanelFixture, AFailedStartIsReportedAndLeavesNothingOpen) {
     EXPECT_TRUE(panel.StartEnabled());
 }
 
-TEST_F(PanelFixture, ACardThatCannotOpenSaysWhy) {
+// A device that does not open reads as a start that failed, as for the correlation meter and the
+// 3D spectrum; the virtual card's reason stands on the first message's second line.
+TEST_F(PanelFixture, ACardThatCannotOpenReportsAFailedStart) {
     card.script.openIn = mmres::Allocated;
     CSpecAnaPanel panel(doc, card);
     EXPECT_FALSE(panel.OnStart());
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text.rfind("サウンドカードを開けませんでした。", 0), 0u);
+    EXPECT_EQ(ui.MessageTexts(),
+              (std::vector<std::string>{"waveInStart_FALSE!!", "測定中ですので終了させて下さい!"}));
+    EXPECT_EQ(card.openDevices, 0);
+
+    CScriptedUi virtualUi;
+    CKymoDoc virtualDoc(virtualUi);
+    std::string error;
+    auto faulty = CreateSoundCard({"virtual", "fault=open"}, VirtualClock::Fast, error);
+    ASSERT_TRUE(faulty) << error;
+    CSpecAnaPanel onVirtual(virtualDoc, *faulty);
+    EXPECT_FALSE(onVirtual.OnStart());
+    ASSERT_EQ(virtualUi.messages.size(), 2u);
+    EXPECT_EQ(virtualUi.messages[0].text.rfind("waveInStart_FALSE!!\n", 0), 0u);
+    EXPECT_GT(virtualUi.messages[0].text.size(), std::string("waveInStart_FALSE!!\n").size());
+    EXPECT_EQ(virtualUi.messages[1].text, "測定中ですので終了させて下さい!");
 }
 
 TEST_F(PanelFixture, SpinTextsAndLimits) {

@@ -58,6 +58,24 @@ TEST(MeasConditions, TheServoAnalyzerKeepsStereoAnd16Bits) {
     EXPECT_EQ(s.bitsIndex, meas::kBits8);
 }
 
+// The cross-correlation compares the two channels: "ﾓﾉ" is refused as for the servo analyzer
+// (a mono capture correlated nothing and gave all zeros); the auto-correlation takes mono.
+TEST(MeasConditions, TheCrossCorrelationKeepsStereo) {
+    CScriptedUi ui;
+    MeasConditionMode cross;
+    cross.twoChannel = true;
+    cross.correlation = true;
+    CMeasConditions c(cross, ui);
+    c.SelectChannels(meas::kMono);
+    EXPECT_EQ(c.channelsIndex, meas::kStereo);
+    EXPECT_EQ(ui.MessageTexts(), std::vector<std::string>{"相互相関設定につき<ｽﾃﾚｵ>に固定です！"});
+    MeasConditionMode autoCorr;
+    autoCorr.correlation = true;
+    CMeasConditions a(autoCorr, ui);
+    a.SelectChannels(meas::kMono);
+    EXPECT_EQ(a.channelsIndex, meas::kMono);
+}
+
 TEST(MeasConditions, CharacteristicCyclesOnlyWhenInUse) {
     CScriptedUi ui;
     CMeasConditions c({}, ui);

@@ -4,6 +4,7 @@
 #include "document/ScriptedUi.h"
 #include "sound/devices/VirtualSoundCard.h"
 #include "sound/engine/SoundDuplex.h"
+#include "support/FakeSoundCard.h"
 #include "support/WavBuilder.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,17 @@ TEST_F(OffsetAdjust, ProgressFollowsTheBuffers) {
     // round(655.36) = 655 counts: trunc(655 * 100000 / 32768) / 1000.
     EXPECT_FLOAT_EQ(adjuster->Offset(16, 1), 1.998f);
     EXPECT_FLOAT_EQ(adjuster->Offset(16, 2), 1.998f);
+}
+
+// The capture of an adjustment starts at once: no settling pause (there is no output to settle).
+TEST(OffsetAdjustStart, CaptureStartsWithoutAPause) {
+    CScriptedUi ui;
+    CKymoDoc doc{ui};
+    CFakeSoundCard card;
+    COffsetAdjuster adjuster(doc, card);
+    ASSERT_TRUE(adjuster.OnStart(16));
+    EXPECT_TRUE(adjuster.IsAdjusting());
+    EXPECT_EQ(card.pausedMs, 0);
 }
 
 TEST_F(OffsetAdjust, StartWhileAdjustingIsRefused) {
