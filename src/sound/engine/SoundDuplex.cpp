@@ -112,7 +112,7 @@ int SoundDuplex::initRSound(int rate, int bits, int channels, int length, const 
         return 0;
     }
     m_inSession = m_in->Session();
-    if (m_variant != SoundVariant::InputOnly) {
+    if (m_variant != SoundVariant::InputOnly && m_bPlays) {
         r = m_card.OpenOut(m_out, m_format, nullptr);
         if (r != mmres::NoError || !m_out) {
             m_nLastResult = r != mmres::NoError ? r : mmres::Error;

@@ -49,6 +49,9 @@ public:
 
     // ---- Configuration, before initRSound ----
     void SetVariant(SoundVariant variant) { m_variant = variant; }
+    // False: the next initRSound opens no output device (an instrument whose stimulus comes from
+    // outside); the input runs as in its variant.
+    void SetPlays(bool plays) { m_bPlays = plays; }
     // Block-sized variant: analysis-size index p (N = 2^(p+7)) and down-sampling exponent d >= 0.
     void SetAnalysisSize(int pow, int downExp);
     // Duration-sized variant: history frames H in front of each input payload.
@@ -190,6 +193,7 @@ private:
     int m_nGapHold = 0;
     bool m_bOpenFailed = false;
     bool m_bBoost = false;
+    bool m_bPlays = true;
     int m_nProcessPriority = 2;
     int m_nThreadPriority = 2;
     CPriorityBoost m_boost;

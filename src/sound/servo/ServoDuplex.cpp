@@ -29,6 +29,8 @@ void CServoDuplex::Arm(int excitation, const std::vector<double>& taps, std::uin
         d = 0;
     }
     m_excitation.Begin(excitation, doc.m_nPow, d, d > 0 ? taps : std::vector<double>(), seed);
+    // An external source plays nothing: no output device is opened.
+    SetPlays(excitation != servo::kExternal);
     m_nQuietSteps = servo::QuietSteps(excitation, doc.m_nPow, d, static_cast<int>(taps.size()));
     m_nStepFrames = 1 << (d + doc.m_nPow);
     m_nWarmUp = 0;

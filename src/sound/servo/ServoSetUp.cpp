@@ -25,7 +25,8 @@ int CKymoDoc::BeginServoAnalyzer(ISoundCard* card, bool fromToolbar) {
         m_ui.ShowMessage(measmsg::kWidth16Only);
         m_nMeasBits = meas::kBits16;
     }
-    m_nMeasCh = meas::kStereo;
+    // The conditions dialog opens in stereo for the servo analyzer; the stored channels change
+    // only when it is accepted.
     m_nExcitation =
         m_nExcitation >= 0 && m_nExcitation < servo::kCount ? m_nExcitation : servo::kDefault;
     MeasConditionMode mode;

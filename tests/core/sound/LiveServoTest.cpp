@@ -11,6 +11,8 @@
 #include "sound/settings/MeasConditions.h"
 #include "support/WavBuilder.h"
 
+#include "support/FakeSoundCard.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,6 +175,24 @@ TEST(LiveServo, ExternalSourceMeasuresTheDevice) {
     ASSERT_TRUE(rig.Run(3));
     ExpectResponse(
         rig, [](int) { return cd(0.25); }, 20.0, 23000);
+}
+
+// With the external source no output device is opened at all (it played silent buffers); the
+// TSP excitations open both.
+TEST(LiveServo, ExternalSourceOpensNoOutput) {
+    for (int excitation : {servo::kExternal, servo::kTsp1}) {
+        CScriptedUi ui;
+        CKymoDoc doc(ui);
+        CFakeSoundCard card;
+        doc.m_nMeasRate = meas::kRate48000;
+        doc.m_nPow = kPow;
+        doc.m_nExcitation = excitation;
+        ASSERT_EQ(doc.BeginServoAnalyzer(&card, true), 1);
+        CServoAnaPanel panel(doc, card);
+        ASSERT_TRUE(panel.OnStart());
+        EXPECT_EQ(card.openDevices, excitation == servo::kExternal ? 1 : 2) << excitation;
+        panel.OnDisp();
+    }
 }
 
 // "Open(+)特性" measures X2 / (X1 + X2) = H / (1 + H), "Open(-)特性" H / (1 - H).

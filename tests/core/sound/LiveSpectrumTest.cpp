@@ -305,6 +305,10 @@ TEST(SetUpConditions, CancelAbandonsWithoutChangingTheConditions) {
     EXPECT_EQ(doc.BeginSpectrumAnalyzer(&card, false), 0);
     EXPECT_EQ(doc.m_nMeasRate, 4);
     EXPECT_FALSE(doc.HasWave());
+    // The servo analyzer measures in stereo, but a cancelled start keeps the stored mono choice.
+    doc.m_nMeasCh = meas::kMono;
+    EXPECT_EQ(doc.BeginServoAnalyzer(&card, false), 0);
+    EXPECT_EQ(doc.m_nMeasCh, meas::kMono);
 }
 
 } // namespace
