@@ -130,6 +130,7 @@ private:
 int CFakeSoundCard::GetInDevCaps(WaveInCaps& caps) {
     if (!script.hasInput) return mmres::BadDeviceId;
     caps.name = "fake";
+    caps.id = deviceId;
     caps.channels = 2;
     caps.formats = 0xFFF;
     return mmres::NoError;

@@ -49,6 +49,7 @@ public:
     std::vector<int> writtenIndex;                  // dwUser of each write
     int openDevices = 0;
     int pausedMs = 0;
+    int deviceId = 0; // the index GetInDevCaps reports
     WaveFormat lastFormat;
     std::uint8_t counter = 0;
 

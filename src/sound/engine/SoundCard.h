@@ -57,6 +57,7 @@ public:
 // The capability record of an input device.
 struct WaveInCaps {
     std::string name;          // product name
+    int id = 0;                // the back-end's index of the device (0: the virtual card)
     int channels = 0;          // most input channels
     std::uint32_t formats = 0; // wavecaps bits
 };

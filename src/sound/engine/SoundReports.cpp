@@ -30,7 +30,7 @@ void ReportOpenFailureAsStart(IDocumentUi& ui, const ISoundCard& card) {
 std::string InputDeviceText(ISoundCard& card) {
     WaveInCaps caps;
     if (card.GetInDevCaps(caps) != mmres::NoError) return {};
-    return "ID#0:" + caps.name;
+    return "ID#" + std::to_string(caps.id) + ":" + caps.name;
 }
 
 const char* StartResultText(int result) {

@@ -16,7 +16,8 @@ void ReportOpenFailureAsStart(IDocumentUi& ui, const ISoundCard& card);
 // The first line and, when the card gave one, its reason on a second line.
 std::string WithCardReason(const char* text, const ISoundCard& card);
 // The input device the card records from, as the audio panels show it: "ID#%u:%s" with the
-// device id (0: the one device of the card) and the product name; empty without an input.
+// back-end's index of the device in use (0 for the virtual card) and its name; empty without an
+// input.
 std::string InputDeviceText(ISoundCard& card);
 // The name of a failed waveInStart result the audio measurement shows after
 // "waveInStart_FALSE!!": "MMSYSERR_INVALHANDLE!!", "MMSYSERR_NODRIVER!!" or "MMSYSERR_NOMEM!!"

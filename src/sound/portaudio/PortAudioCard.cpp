@@ -58,6 +58,7 @@ int CPortAudioCard::GetInDevCaps(WaveInCaps& caps) {
     }
     const PaDeviceInfo* info = Pa_GetDeviceInfo(m_inDevice);
     caps.name = info->name ? info->name : "";
+    caps.id = m_inDevice;
     caps.channels = info->maxInputChannels;
     for (const int rate : kCapsRates)
         for (const int bits : {8, 16})

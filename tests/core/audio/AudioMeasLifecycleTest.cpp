@@ -6,6 +6,7 @@
 #include "sound/audio/AudioTestFile.h"
 #include "sound/engine/SoundReports.h"
 #include "sound/engine/WaveTypes.h"
+#include "support/FakeSoundCard.h"
 #include "support/WavBuilder.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,15 @@ TEST(AudioMeasLifecycle, FinishStopsPlaybackWhenNothingWasAnalysed) {
         FinishAudioMeasurement(doc);
         EXPECT_EQ(player.stops, updates == 0 ? 1 : 0) << updates;
     }
+}
+
+// The device line names the device the card records from, with the back-end's index of it.
+TEST(AudioMeasLifecycle, DeviceLineShowsTheDeviceInUse) {
+    CScriptedUi ui;
+    CKymoDoc doc(ui);
+    CFakeSoundCard card;
+    card.deviceId = 7;
+    CAudioMeasPanel p(doc, card);
+    EXPECT_EQ(p.DeviceText(), "ID#7:fake");
+    EXPECT_EQ(InputDeviceText(card), "ID#7:fake");
 }
