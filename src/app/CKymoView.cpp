@@ -98,6 +98,7 @@ void CKymoView::RenderPicture() {
     target.origin = -ScrollOffset();
     const DrawResult result = DrawDocumentView(painter, m_doc, m_state, target);
     painter.end();
+    if (InvertsWhileMeasuring(m_doc)) m_picture.invertPixels();
     m_bPictureValid = true;
     ShowWarning(result);
     // A pending file-analysis kind runs its averaging pass once this paint has finished.

@@ -49,6 +49,10 @@ bool IsBufferedKind(int k) {
     return In(k, {10, 11, 12, 19, 20, 21, 30, 31, 32, 35, 71, 72, 151, 192, 194});
 }
 
+bool InvertsWhileMeasuring(const CKymoDoc& doc) {
+    return doc.m_bInvertWhileMeasuring != 0 && IsBufferedKind(doc.disp_mode1);
+}
+
 bool IsYDownKind(int k) {
     return In(k, {28, 29, 30, 34, 35});
 }

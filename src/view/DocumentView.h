@@ -66,6 +66,8 @@ QImage RenderDocumentView(CKymoDoc& doc, ViewState& state, const QSize& size,
 
 // Kinds drawn into a back buffer and copied in one block (live instrument displays).
 bool IsBufferedKind(int kind);
+// The screen shows the live instrument displays in inverted colours ("測定時は反転表示する").
+bool InvertsWhileMeasuring(const CKymoDoc& doc);
 // Kinds whose logical y grows downward.
 bool IsYDownKind(int kind);
 // Kinds that draw every sample (m_nDrawStep = 1 regardless of N).

@@ -274,3 +274,26 @@ TEST_F(ViewHandlers, CutMessagesCarryTheCaption) {
 }
 
 } // namespace
+
+namespace {
+
+// "測定時は反転表示する": a live display is shown in inverted colours on the screen (its white
+// ground turns black); off, or for a file display, the colours stay.
+TEST_F(ViewHandlers, LiveDisplaysAreInvertedWhileMeasuringWhenChosen) {
+    struct Case {
+        int kind;
+        int invert;
+        QRgb ground;
+    } cases[] = {{kind::LiveSpectrum, 1, qRgb(0, 0, 0)},
+                 {kind::LiveSpectrum, 0, qRgb(255, 255, 255)},
+                 {kind::None, 1, qRgb(255, 255, 255)}};
+    for (const Case& c : cases) {
+        doc.disp_mode1 = c.kind;
+        doc.m_bInvertWhileMeasuring = c.invert;
+        doc.UpdateAllViews();
+        const QImage image = view->Grab();
+        EXPECT_EQ(image.pixel(2, image.height() - 3), c.ground) << c.kind << " " << c.invert;
+    }
+}
+
+} // namespace
