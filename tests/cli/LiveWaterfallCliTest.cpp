@@ -97,14 +97,15 @@ TEST(LiveWaterfallCli, TwoTonesMakeTwoRidgesAtTheirFrequencies) {
     }
 }
 
-// With --repeat the history starts again after its 400 rows; the rows stored are those since.
+// With --repeat the history starts again after its 399 live rows; the rows stored are those
+// since.
 TEST(LiveWaterfallCli, RepeatKeepsTheRowsSinceTheHistoryStartedAgain) {
     TempDir dir;
     const std::string png = dir.Path("w.png"), csv = dir.Path("rows.csv");
     const CliRunResult r =
         RunCliWords({"live", "waterfall", "--device", "virtual", "--dut",
                      "in1=src;src=tone:3000:8000", "--channels", "1", "--points", "128", "--rows",
-                     "403", "--repeat", "--log", "-o", png, "--csv", csv});
+                     "402", "--repeat", "--log", "-o", png, "--csv", csv});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(ReadRows(csv).size(), 3u);
     EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
@@ -113,6 +114,7 @@ TEST(LiveWaterfallCli, RepeatKeepsTheRowsSinceTheHistoryStartedAgain) {
 TEST(LiveWaterfallCli, BadOptionsAreRefused) {
     EXPECT_EQ(RunCliWords({"live", "waterfall", "--rows", "5"}).rc, 2);
     EXPECT_EQ(RunCliWords({"live", "waterfall", "--rows", "401", "-o", "x.png"}).rc, 1);
+    EXPECT_EQ(RunCliWords({"live", "waterfall", "--rows", "400", "-o", "x.png"}).rc, 1);
     EXPECT_EQ(RunCliWords({"live", "waterfall", "--rows", "4", "--theta", "-3", "-o", "x.png"}).rc,
               1);
     EXPECT_EQ(RunCliWords({"live", "waterfall", "--rows", "4", "--average", "8", "-o", "x.png"}).rc,
