@@ -17,6 +17,8 @@
 #include "transfer/TransferMessages.h"
 #include "transfer/qt/CCoefTransferDlg.h"
 
+#include "view/DocumentView.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -149,10 +151,13 @@ TEST_F(LmsRadioDialogsTest, RadioIqDisplayDrawsTheBand) {
         EXPECT_GT(Doc().m_fRadioBandHigh, Doc().m_fRadioBandLow);
         QApplication::processEvents();
         const QImage view = frame->grab().toImage();
+        // The screen shows live displays inverted while "測定時は反転表示する" is ticked.
+        const QRgb bandColour =
+            InvertsWhileMeasuring(Doc()) ? qRgb(15, 75, 15) : qRgb(240, 180, 240);
         int band = 0;
         for (int y = 0; y < view.height(); ++y)
             for (int x = 0; x < view.width(); ++x)
-                if (view.pixel(x, y) == qRgb(240, 180, 240)) ++band;
+                if (view.pixel(x, y) == bandColour) ++band;
         EXPECT_GT(band, 100);
         SaveGrabToGallery(frame.get(), "radio-iq-linear.png");
         ClickButton(dlg, "stop");
