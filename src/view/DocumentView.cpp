@@ -50,7 +50,11 @@ bool IsBufferedKind(int k) {
 }
 
 bool InvertsWhileMeasuring(const CKymoDoc& doc) {
-    return doc.m_bInvertWhileMeasuring != 0 && IsBufferedKind(doc.disp_mode1);
+    // The running measurements drawn on a white ground; the scope's screen, the 3D hue picture,
+    // the radio and the filter tools keep the colours they are designed in.
+    return doc.m_bInvertWhileMeasuring != 0 &&
+           In(doc.disp_mode1,
+              {kind::LiveSpectrum, kind::LiveTransfer, kind::LiveAutoCorr, kind::LiveCrossCorr});
 }
 
 bool IsYDownKind(int k) {

@@ -66,7 +66,8 @@ QImage RenderDocumentView(CKymoDoc& doc, ViewState& state, const QSize& size,
 
 // Kinds drawn into a back buffer and copied in one block (live instrument displays).
 bool IsBufferedKind(int kind);
-// The screen shows the live instrument displays in inverted colours ("測定時は反転表示する").
+// The screen shows the running measurements (spectrum, transfer function, correlations) in
+// inverted colours ("測定時は反転表示する").
 bool InvertsWhileMeasuring(const CKymoDoc& doc);
 // Kinds whose logical y grows downward.
 bool IsYDownKind(int kind);

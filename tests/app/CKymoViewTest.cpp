@@ -277,8 +277,9 @@ TEST_F(ViewHandlers, CutMessagesCarryTheCaption) {
 
 namespace {
 
-// "測定時は反転表示する": a live display is shown in inverted colours on the screen (its white
-// ground turns black); off, or for a file display, the colours stay.
+// "測定時は反転表示する": a running measurement is shown in inverted colours on the screen (its
+// white ground turns black); off, for the 3D picture (whose hues carry the levels) or for a file
+// display, the colours stay.
 TEST_F(ViewHandlers, LiveDisplaysAreInvertedWhileMeasuringWhenChosen) {
     struct Case {
         int kind;
@@ -286,6 +287,8 @@ TEST_F(ViewHandlers, LiveDisplaysAreInvertedWhileMeasuringWhenChosen) {
         QRgb ground;
     } cases[] = {{kind::LiveSpectrum, 1, qRgb(0, 0, 0)},
                  {kind::LiveSpectrum, 0, qRgb(255, 255, 255)},
+                 {kind::LiveCrossCorr, 1, qRgb(0, 0, 0)},
+                 {kind::Spectrum3dRowDone, 1, qRgb(255, 255, 255)},
                  {kind::None, 1, qRgb(255, 255, 255)}};
     for (const Case& c : cases) {
         doc.disp_mode1 = c.kind;
