@@ -31,6 +31,11 @@ void PrintDocumentInfo(const CKymoDoc& doc, std::ostream& out) {
             << "m_nWavDataSize=" << doc.m_nWavDataSize << "\n"
             << "m_nFrames=" << doc.m_nFrames << "\n"
             << "m_nRiffSize=" << doc.m_nRiffSize << "\n";
+        const std::string format =
+            WaveFormatText(doc.m_nWavFormatType, doc.m_nSampleFormat, doc.m_nBitsPerSample);
+        if (!format.empty())
+            out << "m_nWavFormatType=" << doc.m_nWavFormatType << "\n"
+                << "format=" << format << "\n";
     }
     out << "disp_mode1=" << doc.disp_mode1 << "\n"
         << "disp_mode3=" << doc.disp_mode3 << "\n";

@@ -48,9 +48,29 @@ struct Accumulators {
 };
 
 // Record samples of frames start ... start+n-1 of `channel` (1 or 2), times the window when one
-// is given, as GetSample reads them (0 for any byte outside the image).
+// is given, as GetSampleValue reads them (0 for any byte outside the image).
 void ReadRecord(const CKymoDoc& doc, long long start, int channel, int n, const float* window,
                 float* out) {
+    const WaveCoding coding = doc.GetWaveCoding();
+    if (!IsNarrowCoding(coding) && doc.m_nBitsPerSample != 8 && doc.m_nBitsPerSample != 16) {
+        const long long width = WaveCodingBytes(coding);
+        const long long stride = doc.m_nBlockSize;
+        const long long first = doc.m_nHeadSize + start * stride + (channel - 1) * width;
+        const long long last = first + (n - 1) * stride + width - 1;
+        if (width > 0 && start >= 0 && last < doc.m_nWaveImageSize) {
+            const std::uint8_t* p = doc.m_pWaveImage.get() + first;
+            for (int i = 0; i < n; ++i) {
+                const float x = ReadSample16(p + i * stride, coding);
+                out[i] = window ? x * window[i] : x;
+            }
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            const float x = doc.GetSampleValue(static_cast<int>(start + i), channel);
+            out[i] = window ? x * window[i] : x;
+        }
+        return;
+    }
     const bool wide = doc.m_nBitsPerSample != 8;
     const long long stride = wide ? doc.m_nBlockSize : doc.m_nChannel;
     const long long first = doc.m_nHeadSize + start * stride + (channel - 1) * (wide ? 2 : 1);

@@ -5,6 +5,7 @@
 #include "document/DocumentUi.h"
 #include "document/HeldWave.h"
 #include "document/ScopeDisplay.h"
+#include "document/WaveCoding.h"
 #include "document/WavePlayer.h"
 #include "filters/BiquadTable.h"
 #include "filters/RemezSettings.h"
@@ -61,8 +62,14 @@ public:
 
     // ---- WAV image ---------------------------------------------------------------------------
     bool HasWave() const { return m_pWaveImage != nullptr; }
-    // Integer sample of `frame` (0-based) and `channel` (1 or 2); 0 outside the image.
+    // Integer sample of `frame` (0-based) and `channel` (1 or 2); 0 outside the image. Samples
+    // wider than 16 bits are given in 16-bit units truncated toward zero.
     int GetSample(int frame, int channel) const;
+    // The same sample in 16-bit units as a float (ReadSample16): exactly GetSample for 8- and
+    // 16-bit waves, with the finer steps of 24-bit, 32-bit and float samples kept as fractions.
+    float GetSampleValue(int frame, int channel) const;
+    // How the samples of the wave held are stored (m_nSampleFormat, m_nBitsPerSample).
+    WaveCoding GetWaveCoding() const { return WaveCodingOf(m_nSampleFormat, m_nBitsPerSample); }
     // Releases the image and allocates a new one of headLen + dataBytes with the system's
     // 56-byte header (first headLen bytes of it). Returns false when it cannot be allocated.
     bool MakeWaveHeader(int headLen, int rate, int bits, int channelsMinus1, int dataBytes);
@@ -77,6 +84,10 @@ public:
     void DropHeldWave();
     // Reads a wave from `bytes` (the whole file). 1 on success, 0 otherwise (messages shown).
     int ReadWaveImage(const std::vector<std::uint8_t>& bytes);
+    // Takes a complete wave file image built in memory (a new recording of the format the
+    // caller chose) as the wave held, as a load does: 1 on success, 0 (nothing changed) when
+    // its chunks are not a wave the document reads.
+    int AdoptBuiltWaveImage(std::unique_ptr<std::uint8_t[]> image, int imageSize);
     // Reads a wave of `fileSize` bytes from the start of `in` straight into its image (one
     // allocation that does not throw). 1 on success, 0 otherwise (messages shown).
     int ReadWaveFile(std::istream& in, std::uint64_t fileSize);
@@ -313,6 +324,13 @@ public:
     float m_fWaveFrames = 0.0f;
     float m_fWaveDt = 1.0f / 48000.0f;
     int m_nWavFormatType = 1;
+    // Format tag of the samples: m_nWavFormatType, or the sub-format of an extensible header
+    // (1 PCM, 3 float). With m_nBitsPerSample it gives GetWaveCoding().
+    int m_nSampleFormat = 1;
+    // Size of the "fmt " chunk's body and whether a "fact" chunk precedes the data, as read
+    // (16 and true for the images the system builds).
+    int m_nFmtChunkSize = 16;
+    bool m_bFactChunk = true;
     int m_nChannel = 2;
     int m_nSamplesPerSec = 48000;
     int m_nBytesPerSec = 192000;

@@ -10,6 +10,9 @@ inline constexpr const char* kOverwriteReplaced =
 inline constexpr const char* kCannotOpenFile = "ﾌｧｲﾙを開けませんでした。";
 inline constexpr const char* kAllocFailed = "ﾒﾓﾘの確保ができませんでした。new出来ず";
 inline constexpr const char* kNoWide = "ここは、16bit以上をまだｻﾎﾟｰﾄしていません。あしからず...";
+// A wave whose samples are neither PCM nor 32-bit float (ADPCM, mu-law, A-law ...).
+inline constexpr const char* kNoCodec =
+    "ここは、PCMと32bit浮動小数点以外の形式をｻﾎﾟｰﾄしていません。あしからず...";
 inline constexpr const char* kTwoChannelsOnly = "2chまでの対応です";
 inline constexpr const char* kAudioFile = "ｵｰﾃﾞｨｵ測定ﾀﾞｲｱﾛｸﾞから開いて下さい。...あしからず";
 inline constexpr const char* kNoImage = "メモリーの確保がされてません";

@@ -4,12 +4,26 @@
 #include "document/DataKinds.h"
 #include "document/DocMessages.h"
 #include "document/MeasurementFile.h"
+#include "document/WaveChunks.h"
 
 #include <algorithm>
 #include <fstream>
 
 namespace {
 constexpr std::size_t kSavePiece = 1048576;
+
+// The message of a wave whose chunks within `limit` bytes give a layout the document refuses
+// (the document then keeps what it holds); null for any other file.
+const char* RefusedWave(std::uint64_t limit, const WaveByteReader& read) {
+    std::uint8_t head[12];
+    if (limit < 12 || !read(0, 12, head)) return nullptr;
+    if (!HasTag(head, "RIFF") && !HasTag(head + 8, "WAVE")) return nullptr;
+    limit = std::min<std::uint64_t>(limit, 8ull + ReadLe32(head + 4));
+    const char* message = nullptr;
+    if (JudgeWave(WalkWaveChunks(limit, read), &message) != WaveVerdict::Refuse) return nullptr;
+    return message;
+}
+
 } // namespace
 
 bool CKymoDoc::OnOpenDocument(const std::string& path) {
@@ -37,10 +51,23 @@ bool CKymoDoc::OnOpenDocument(const std::string& path) {
         else
             LoadFailed(kindBefore);
     } else {
+        const std::uint64_t fileSize = static_cast<std::uint64_t>(size);
+        const char* refusal =
+            RefusedWave(fileSize, [&in](std::uint64_t at, std::size_t n, std::uint8_t* out) {
+                in.clear();
+                in.seekg(static_cast<std::streamoff>(at));
+                return static_cast<bool>(
+                    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
+            });
+        if (refusal) {
+            m_ui.ShowMessage(refusal);
+            return false;
+        }
         // A wave is read once, straight into its image.
+        in.clear();
         ReleaseWaveImage();
         in.seekg(0);
-        loaded = FinishWaveLoad(ReadWaveFile(in, static_cast<std::uint64_t>(size)), kindBefore);
+        loaded = FinishWaveLoad(ReadWaveFile(in, fileSize), kindBefore);
     }
     if (!loaded) {
         m_strPathName.clear();
@@ -52,6 +79,16 @@ bool CKymoDoc::OnOpenDocument(const std::string& path) {
 
 bool CKymoDoc::LoadFromBytes(const std::vector<std::uint8_t>& bytes, const std::string& path) {
     const int kindBefore = disp_mode1;
+    const char* refusal =
+        RefusedWave(bytes.size(), [&bytes](std::uint64_t at, std::size_t n, std::uint8_t* out) {
+            if (at + n > bytes.size()) return false;
+            std::copy_n(bytes.data() + at, n, out);
+            return true;
+        });
+    if (refusal) {
+        m_ui.ShowMessage(refusal);
+        return false;
+    }
     ReleaseWaveImage();
     if (bytes.size() < 12) return LoadFailed(kindBefore);
 

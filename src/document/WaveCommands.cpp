@@ -39,13 +39,13 @@ bool CKymoDoc::CutRecord(int startFrame) {
     m_nWindowType = 7;
     const int first = disp_mode3 == chan::Ch2 ? 2 : 1;
     for (int i = 0; i < n; ++i) {
-        const float v = static_cast<float>(GetSample(startFrame + i, first));
+        const float v = GetSampleValue(startFrame + i, first);
         m_fWave1[i] = v;
         m_fWork1[i] = v;
     }
     if (disp_mode3 == chan::Both) {
         for (int i = 0; i < n; ++i) {
-            const float v = static_cast<float>(GetSample(startFrame + i, 2));
+            const float v = GetSampleValue(startFrame + i, 2);
             m_fWave2[i] = v;
             m_fWork2[i] = v;
         }

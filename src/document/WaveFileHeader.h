@@ -1,9 +1,11 @@
 #pragma once
 
 #include "document/DocumentLimits.h"
+#include "document/WaveCoding.h"
 #include "document/WaveFormatTags.h"
 
 #include <cstdint>
+#include <vector>
 
 // The 56-byte header of every WAV file the system writes: "RIFF", "WAVE", a 16-byte PCM "fmt "
 // chunk (format tag 1, whole bytes per sample: 8, 16, 24 or 32 bits give 1, 2, 3 or 4), a
@@ -18,6 +20,13 @@ void BuildWaveHeader(std::uint8_t (&header)[limits::kWaveHeaderSize], int rate, 
 // require, a "fact" chunk holding the number of sample frames (not the data byte count).
 void BuildFloatWaveHeader(std::uint8_t (&header)[limits::kWaveHeaderSize], int rate, int channels,
                           std::uint32_t frames);
+
+// The header of a new recording whose samples are stored as `coding`: the 56-byte header above
+// for integer samples, and for float samples the standard float layout: an 18-byte "fmt "
+// chunk (format tag 3, cbSize 0), a "fact" chunk holding the number of sample frames and the
+// "data" chunk header, 58 bytes in all. Empty for WaveCoding::None.
+std::vector<std::uint8_t> BuildCodedWaveHeader(WaveCoding coding, int rate, int channels,
+                                               std::uint32_t frames);
 
 // Bytes of one sample of `bits` (32, 24, 16; anything else 1).
 int WaveBytesPerSample(int bits);

@@ -3,27 +3,15 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/DocMessages.h"
+#include "document/WaveChunks.h"
 #include "document/WaveFileHeader.h"
+#include "document/WaveFormatTags.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <istream>
 #include <new>
-
-namespace {
-
-// The format fields of one "fmt " chunk, committed to the document only when the read succeeds.
-struct WaveFormat {
-    int formatTag = 0;
-    int channels = 0;
-    int rate = 0;
-    int bytesPerSec = 0;
-    int blockAlign = 0;
-    int bits = 0;
-};
-
-} // namespace
 
 void CKymoDoc::ReleaseWaveImage() {
     // Playback reads the image while it plays.
@@ -99,56 +87,32 @@ int CKymoDoc::ReadWaveFile(std::istream& in, std::uint64_t fileSize) {
 }
 
 int CKymoDoc::AdoptWaveImage(std::unique_ptr<std::uint8_t[]> image, int imageSize) {
-    const std::uint32_t riffSize = ReadLe32(image.get() + 4);
-    WaveFormat fmt;
-    bool haveFmt = false;
-    std::int64_t dataOffset = -1;
-    std::uint32_t dataSize = 0;
-    std::uint64_t offset = 12;
-    while (offset + 8 <= static_cast<std::uint64_t>(imageSize)) {
-        const std::uint8_t* chunk = image.get() + offset;
-        const std::uint32_t size = ReadLe32(chunk + 4);
-        if (HasTag(chunk, "fmt ")) {
-            if (size < 16 || offset + 8 + 16 > static_cast<std::uint64_t>(imageSize)) return 0;
-            const std::uint8_t* f = chunk + 8;
-            fmt.formatTag = ReadLe16(f);
-            fmt.channels = ReadLe16(f + 2);
-            fmt.rate = static_cast<int>(std::min<std::uint32_t>(ReadLe32(f + 4), INT_MAX));
-            fmt.bytesPerSec = static_cast<int>(std::min<std::uint32_t>(ReadLe32(f + 8), INT_MAX));
-            fmt.blockAlign = ReadLe16(f + 12);
-            fmt.bits = ReadLe16(f + 14);
-            haveFmt = true;
-        } else if (HasTag(chunk, "data")) {
-            dataOffset = static_cast<std::int64_t>(offset + 8);
-            dataSize = size;
-            break;
-        }
-        offset += 8 + static_cast<std::uint64_t>(size) + (size & 1u);
-    }
-
-    if (!haveFmt) return 0;
-    if (fmt.bits == 24 || fmt.bits == 32) {
-        m_ui.ShowMessage(msg::kNoWide);
-        return 0;
-    }
-    if (fmt.bits != 8 && fmt.bits != 16) return 0;
-    // Fields that would divide by zero or make sample reads leave the frame.
-    if (fmt.channels == 0 || fmt.rate == 0 ||
-        fmt.blockAlign < fmt.channels * WaveBytesPerSample(fmt.bits))
-        return 0;
-    if (dataOffset < 0) return 0;
+    const std::uint8_t* bytes = image.get();
+    const std::uint64_t limit = static_cast<std::uint64_t>(imageSize);
+    const WaveChunkWalk walk =
+        WalkWaveChunks(limit, [bytes, limit](std::uint64_t at, std::size_t n, std::uint8_t* out) {
+            if (at + n > limit) return false;
+            std::memcpy(out, bytes + at, n);
+            return true;
+        });
+    if (JudgeWave(walk, nullptr) != WaveVerdict::Accept) return 0;
+    const WaveFmtFields& fmt = walk.fmt;
+    const std::uint32_t riffSize = ReadLe32(bytes + 4);
 
     // A truncated file keeps only the data bytes actually present.
-    const std::uint64_t available = static_cast<std::uint64_t>(imageSize) - dataOffset;
-    const int dataBytes = static_cast<int>(std::min<std::uint64_t>(dataSize, available));
+    const std::uint64_t available = limit - static_cast<std::uint64_t>(walk.dataOffset);
+    const int dataBytes = static_cast<int>(std::min<std::uint64_t>(walk.dataSize, available));
 
     m_pWaveImage = std::move(image);
     m_nWaveImageSize = imageSize;
     m_nRiffSize = static_cast<int>(std::min<std::uint32_t>(riffSize, INT_MAX));
-    m_pWaveData = m_pWaveImage.get() + dataOffset;
-    m_nHeadSize = static_cast<int>(dataOffset);
+    m_pWaveData = m_pWaveImage.get() + walk.dataOffset;
+    m_nHeadSize = static_cast<int>(walk.dataOffset);
     m_nWavDataSize = dataBytes;
     m_nWavFormatType = fmt.formatTag;
+    m_nSampleFormat = fmt.sampleTag;
+    m_nFmtChunkSize = fmt.chunkSize;
+    m_bFactChunk = walk.haveFact;
     m_nChannel = fmt.channels;
     m_nSamplesPerSec = fmt.rate;
     m_nBytesPerSec = fmt.bytesPerSec;
@@ -160,6 +124,12 @@ int CKymoDoc::AdoptWaveImage(std::unique_ptr<std::uint8_t[]> image, int imageSiz
     return 1;
 }
 
+int CKymoDoc::AdoptBuiltWaveImage(std::unique_ptr<std::uint8_t[]> image, int imageSize) {
+    if (!image || imageSize < 12) return 0;
+    m_pPlayer->Stop(); // playback reads the image while it plays
+    return AdoptWaveImage(std::move(image), imageSize);
+}
+
 int CKymoDoc::GetSample(int frame, int channel) const {
     if (!m_pWaveImage || frame < 0 || channel < 1 || channel > 2) return 0;
     if (m_nBitsPerSample == 8) {
@@ -168,10 +138,24 @@ int CKymoDoc::GetSample(int frame, int channel) const {
         if (at >= m_nWaveImageSize) return 0;
         return static_cast<int>(m_pWaveImage[at]) - 128;
     }
+    if (m_nBitsPerSample != 16) return static_cast<int>(GetSampleValue(frame, channel));
     const long long at = static_cast<long long>(m_nHeadSize) +
                          static_cast<long long>(frame) * m_nBlockSize + (channel - 1) * 2;
     if (at + 1 >= m_nWaveImageSize) return 0;
     return static_cast<std::int16_t>(ReadLe16(m_pWaveImage.get() + at));
+}
+
+float CKymoDoc::GetSampleValue(int frame, int channel) const {
+    const WaveCoding coding = GetWaveCoding();
+    if (IsNarrowCoding(coding) || m_nBitsPerSample == 8 || m_nBitsPerSample == 16)
+        return static_cast<float>(GetSample(frame, channel));
+    if (!m_pWaveImage || frame < 0 || channel < 1 || channel > 2) return 0.0f;
+    const int bytes = WaveCodingBytes(coding);
+    if (bytes == 0) return 0.0f;
+    const long long at = static_cast<long long>(m_nHeadSize) +
+                         static_cast<long long>(frame) * m_nBlockSize + (channel - 1) * bytes;
+    if (at + bytes > m_nWaveImageSize) return 0.0f;
+    return ReadSample16(m_pWaveImage.get() + at, coding);
 }
 
 bool CKymoDoc::MakeWaveHeader(int headLen, int rate, int bits, int channelsMinus1, int dataBytes) {
@@ -206,6 +190,9 @@ void CKymoDoc::SetWaveFormat(int headLen, int rate, int bits, int channelsMinus1
     m_nWaveImageSize = headLen + dataBytes;
     m_nRiffSize = headLen + dataBytes - 8;
     m_nWavFormatType = 1;
+    m_nSampleFormat = wavefmt::Pcm;
+    m_nFmtChunkSize = 16;
+    m_bFactChunk = headLen > 44;
     m_fWaveDt = rate > 0 ? 1.0f / static_cast<float>(rate) : 0.0f;
     m_fWaveFrames = m_nBlockSize > 0 ? static_cast<float>(dataBytes / m_nBlockSize) : 0.0f;
     m_nFrames = m_nBlockSize > 0 ? dataBytes / m_nBlockSize : 0;

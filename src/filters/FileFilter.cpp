@@ -5,6 +5,7 @@
 #include "document/DocMessages.h"
 #include "filters/FilterMessages.h"
 #include "filters/PcmFilters.h"
+#include "filters/WidePcmFilters.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,13 +74,37 @@ void Filter(const CKymoDoc& doc, const FileFilterDesign& d, int format, const st
     }
 }
 
+// The same run for samples wider than 16 bits, in the recording's own format.
+void FilterWide(const CKymoDoc& doc, const FileFilterDesign& d, const WidePcmLayout& layout,
+                const std::uint8_t* src, std::uint8_t* dst) {
+    const int mode = doc.disp_mode3;
+    const int head = doc.m_nHeadSize;
+    const int frames = doc.m_nBlockSize > 0 ? doc.m_nWavDataSize / doc.m_nBlockSize : 0;
+    switch (d.type) {
+    case FileFilterDesign::Type::Fir:
+        FirFilterWide(mode, frames, layout, d.taps ? d.tapCount : 0, d.taps, head, src, dst);
+        break;
+    case FileFilterDesign::Type::Biquad:
+        BiquadFilterWide(mode, frames, layout, d.a0, d.a1, d.a2, d.b0, d.b1, d.b2, head, src, dst);
+        break;
+    case FileFilterDesign::Type::Cascade: {
+        static const BiquadTable kEmpty{};
+        CascadeFilterWide(mode, d.gain, frames, layout, d.table ? d.order : 0,
+                          d.table ? *d.table : kEmpty, head, src, dst);
+        break;
+    }
+    }
+}
+
 } // namespace
 
 int RunFileFilter(CKymoDoc& doc, const FileFilterDesign& design) {
     if (!CanRunFileFilter(doc)) return 0;
     IDocumentUi& ui = doc.Ui();
     const int format = pcm::FormatCode(doc.m_nBitsPerSample, doc.m_nChannel);
-    if (format < 0) {
+    const WidePcmLayout wide{doc.GetWaveCoding(), doc.m_nChannel, doc.m_nBlockSize};
+    const bool isWide = format < 0 && !IsNarrowCoding(wide.coding) && wide.Valid();
+    if (format < 0 && !isWide) {
         ui.ShowMessage(fmsg::kTwoChannelsOnly);
         return 0;
     }
@@ -103,7 +128,10 @@ int RunFileFilter(CKymoDoc& doc, const FileFilterDesign& design) {
     ui.SetWaitCursor(true);
     // Bytes no routine writes (chunks after the data, padding of odd frames) stay as they are.
     std::memcpy(doc.m_pFilterImage.get(), doc.m_pWaveImage.get(), static_cast<std::size_t>(size));
-    Filter(doc, design, format, doc.m_pWaveImage.get(), doc.m_pFilterImage.get());
+    if (isWide)
+        FilterWide(doc, design, wide, doc.m_pWaveImage.get(), doc.m_pFilterImage.get());
+    else
+        Filter(doc, design, format, doc.m_pWaveImage.get(), doc.m_pFilterImage.get());
     ui.SetWaitCursor(false);
     doc.disp_mode3 += chan::FilteredOffset;
     doc.UpdateAllViews();

@@ -55,7 +55,7 @@ void DrawCutCursor(PlotCanvas& c, const CKymoDoc& doc, const ViewLayout& layout,
     auto trace = [&](int channel, const QColor& colour) {
         QPolygonF pts;
         for (int i = 0; i < n; i += std::max(1, drawStep)) {
-            const double v = doc.GetSample(cw.startFrame + i, channel);
+            const double v = doc.GetSampleValue(cw.startFrame + i, channel);
             pts.append(QPointF(lo.left + double(lo.W()) * i / n, mid + v * half / amp));
         }
         c.SetPen(colour);

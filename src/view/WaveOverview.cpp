@@ -11,18 +11,28 @@
 
 namespace {
 
-// Integer sample of an image laid out like the document's wave image; 0 outside it.
-int ImageSample(const CKymoDoc& doc, const std::uint8_t* image, int size, int frame, int channel) {
+// Sample of an image laid out like the document's wave image, in 16-bit units (the integer
+// value of 8- and 16-bit samples); 0 outside it.
+float ImageSample(const CKymoDoc& doc, const std::uint8_t* image, int size, int frame,
+                  int channel) {
     if (!image || frame < 0 || channel < 1 || channel > doc.m_nChannel) return 0;
     if (doc.m_nBitsPerSample == 8) {
         const long long at = static_cast<long long>(doc.m_nHeadSize) +
                              static_cast<long long>(frame) * doc.m_nChannel + (channel - 1);
-        return at < size ? static_cast<int>(image[at]) - 128 : 0;
+        return at < size ? static_cast<float>(static_cast<int>(image[at]) - 128) : 0;
     }
+    if (doc.m_nBitsPerSample == 16) {
+        const long long at = static_cast<long long>(doc.m_nHeadSize) +
+                             static_cast<long long>(frame) * doc.m_nBlockSize + (channel - 1) * 2;
+        if (at + 1 >= size) return 0;
+        return static_cast<std::int16_t>(image[at] | (image[at + 1] << 8));
+    }
+    const WaveCoding coding = doc.GetWaveCoding();
+    const int width = WaveCodingBytes(coding);
     const long long at = static_cast<long long>(doc.m_nHeadSize) +
-                         static_cast<long long>(frame) * doc.m_nBlockSize + (channel - 1) * 2;
-    if (at + 1 >= size) return 0;
-    return static_cast<std::int16_t>(image[at] | (image[at + 1] << 8));
+                         static_cast<long long>(frame) * doc.m_nBlockSize + (channel - 1) * width;
+    if (width == 0 || at + width > size) return 0;
+    return ReadSample16(image + at, coding);
 }
 
 } // namespace
@@ -47,15 +57,15 @@ WaveEnvelope BuildImageEnvelope(const CKymoDoc& doc, const std::uint8_t* image, 
         hi.assign(m, 0.0f);
         lo.assign(m, 0.0f);
         for (int u = 0; u < m; ++u) {
-            int mx = ImageSample(doc, image, size, u * per, channel);
-            int mn = mx;
+            float mx = ImageSample(doc, image, size, u * per, channel);
+            float mn = mx;
             for (int f = u * per + 1; f < (u + 1) * per; ++f) {
-                const int v = ImageSample(doc, image, size, f, channel);
+                const float v = ImageSample(doc, image, size, f, channel);
                 mx = std::max(mx, v);
                 mn = std::min(mn, v);
             }
-            hi[u] = static_cast<float>(mx);
-            lo[u] = static_cast<float>(mn);
+            hi[u] = mx;
+            lo[u] = mn;
             amp = std::max({amp, std::fabs(hi[u]), std::fabs(lo[u])});
         }
     };
@@ -66,12 +76,18 @@ WaveEnvelope BuildImageEnvelope(const CKymoDoc& doc, const std::uint8_t* image, 
 }
 
 std::vector<std::string> WaveHeaderLines(const CKymoDoc& doc) {
+    // Plain 8- and 16-bit PCM files are described as the program always has (a 16-byte fmt
+    // chunk, "fact" judged by the header size); other formats by what their chunks hold.
+    const std::string format =
+        WaveFormatText(doc.m_nWavFormatType, doc.m_nSampleFormat, doc.m_nBitsPerSample);
+    const bool plain = format.empty();
     std::vector<std::string> lines = {
         PlotPrintf("ﾁｬﾝｸID=%s ----4", "RIFF"),
         PlotPrintf("ﾁｬﾝｸ(RIFF)のｻｲｽﾞ:tsz=%ld ----4", static_cast<long>(doc.m_nRiffSize)),
         PlotPrintf("ﾌｫｰﾑﾀｲﾌﾟ=%s ----4", "WAVE"),
         PlotPrintf("ｻﾌﾞﾁｬﾝｸ=%s ----4", "fmt"),
-        PlotPrintf("ﾁｬﾝｸ(fmt)のｻｲｽﾞ=%ld ----4", 16L),
+        PlotPrintf("ﾁｬﾝｸ(fmt)のｻｲｽﾞ=%ld ----4",
+                   plain ? 16L : static_cast<long>(doc.m_nFmtChunkSize)),
         PlotPrintf("PCMﾀｲﾌﾟ: m_nWavFormatType=%d ----2", doc.m_nWavFormatType),
         PlotPrintf("ﾁｬﾝﾈﾙ数:m_nChannel=%d ----2", doc.m_nChannel),
         PlotPrintf("ｻﾝﾌﾟﾘﾝｸﾞﾚｰﾄ:m_nSamplesPerSec=%ld ----4",
@@ -80,7 +96,8 @@ std::vector<std::string> WaveHeaderLines(const CKymoDoc& doc) {
         PlotPrintf("ﾊﾞｲﾄ数xﾁｬﾝﾈﾙ数:m_nBlockSize=%d ----2", doc.m_nBlockSize),
         PlotPrintf("ｻﾝﾌﾟﾙﾋﾞｯﾄ:m_nBitsPerSample=%d ----2", doc.m_nBitsPerSample),
     };
-    if (doc.m_nHeadSize > 44)
+    if (!plain) lines.push_back(PlotPrintf("ｻﾝﾌﾟﾙ形式=%s", format.c_str()));
+    if (plain ? doc.m_nHeadSize > 44 : doc.m_bFactChunk)
         lines.push_back(PlotPrintf("factﾁｬﾝｸあり=%s ----4,4,4の12バイト分", "fact"));
     lines.push_back(PlotPrintf("ｻﾌﾞﾁｬﾝｸ=%s ----4", "data"));
     lines.push_back(PlotPrintf("ﾁｬﾝｸ(data)のｻｲｽﾞ:m_nWavDataSize=%ld ----4",

@@ -32,12 +32,12 @@ TEST(CliInfo, PrintsTheWaveFields) {
 TEST(CliInfo, FailedOpenPrintsTheMessagesAndExits1) {
     TempDir dir;
     WavFormat format;
-    format.bits = 24;
-    TempDir::WriteFile(dir.Path("wide.wav"), BuildWav(format, {1, 2}));
+    format.bits = 12; // 24-bit waves open now; a 12-bit one is no usable wave
+    TempDir::WriteFile(dir.Path("odd.wav"), BuildWav(format, {1, 2}));
     std::ostringstream out, err;
-    EXPECT_EQ(RunCli({"info", dir.Path("wide.wav")}, out, err), 1);
+    EXPECT_EQ(RunCli({"info", dir.Path("odd.wav")}, out, err), 1);
     EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(err.str(), std::string(msg::kNoWide) + "\n" + msg::kOpenFailed + "\n");
+    EXPECT_EQ(err.str(), std::string(msg::kOpenFailed) + "\n");
 
     std::ostringstream out2, err2;
     EXPECT_EQ(RunCli({"info", dir.Path("missing.wav")}, out2, err2), 1);

@@ -186,6 +186,44 @@ TEST_F(DocumentViewTest, LoadedWaveShowsHeaderOnceAndKeepsItsEnvelope) {
     EXPECT_EQ(second.pixel(102, 63) & 0xffffff, plotcolour::PanelFill().rgb() & 0xffffff);
 }
 
+// A 24-bit extensible recording of the same signal draws the same envelope on the same scale as
+// the 16-bit file, and its header lines name the real format.
+TEST_F(DocumentViewTest, TwentyFourBitWaveDrawsLikeTheSixteenBitOne) {
+    WavFormat format;
+    const auto samples = SineSamples(3000, 2, 12000, 0.004);
+    ASSERT_TRUE(doc.LoadFromBytes(BuildWav(format, samples)));
+    Render();                        // with the header lines
+    const QImage sixteen = Render(); // without them
+    const float amp16 = doc.m_fWaveAmp;
+    const auto lines16 = WaveHeaderLines(doc);
+    EXPECT_EQ(std::find_if(lines16.begin(), lines16.end(),
+                           [](const std::string& l) { return l.rfind("ｻﾝﾌﾟﾙ形式=", 0) == 0; }),
+              lines16.end());
+    std::vector<int> wide;
+    for (int v : samples) wide.push_back(v * 256);
+    format.bits = 24;
+    format.extensible = true;
+    ASSERT_TRUE(doc.LoadFromBytes(BuildWav(format, wide)));
+    const auto lines = WaveHeaderLines(doc);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        std::string("ｻﾝﾌﾟﾙ形式=24bit整数PCM (WAVE_FORMAT_EXTENSIBLE)")),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("ﾁｬﾝｸ(fmt)のｻｲｽﾞ=40 ----4")),
+              lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(),
+                        std::string("factﾁｬﾝｸあり=fact ----4,4,4の12バイト分")),
+              lines.end()); // no "fact" chunk in this file, though its header is 68 bytes
+    const QImage first = Render();
+    SaveToGallery(first, "kind3_loaded_24bit");
+    EXPECT_EQ(doc.m_fWaveAmp, amp16);
+    // Once the header lines are gone, the picture is the 16-bit file's, pixel for pixel.
+    const QImage again = Render();
+    ASSERT_EQ(again.size(), sixteen.size());
+    const QRect panels(60, 40, 560, 560);
+    QImage a = again.copy(panels), b = sixteen.copy(panels);
+    EXPECT_TRUE(a == b);
+}
+
 TEST_F(DocumentViewTest, FilterResultShowsTheFilteredImageBelowTheWave) {
     WavFormat format;
     const auto samples = SineSamples(3000, 2, 16000, 0.003);

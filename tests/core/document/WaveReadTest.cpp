@@ -112,9 +112,6 @@ std::vector<RejectCase> RejectCases() {
     cases.push_back({"fmt14Then16",
                      Patched(fmt14Then16, 4, static_cast<std::uint32_t>(fmt14Then16.size() - 8)),
                      openFailed});
-    cases.push_back(
-        {"bits24", BuildWav(Fmt(2, 24), {1, 2, 3, 4}), {msg::kNoWide, msg::kOpenFailed}});
-    cases.push_back({"bits32", BuildWav(Fmt(1, 32), {1, 2}), {msg::kNoWide, msg::kOpenFailed}});
     cases.push_back({"bits12", BuildWav(Fmt(1, 12), {1, 2}), openFailed});
     cases.push_back({"short", {'R', 'I', 'F', 'F', 1, 0, 0}, openFailed});
     auto notWave = Stereo16(4);
