@@ -17,9 +17,9 @@ int WriteExportFile(IDocumentUi& ui, const std::string& path, const std::string&
 }
 
 std::string BuildFloatWave(int rate, const std::vector<float>& samples) {
-    std::uint8_t header[limits::kWaveHeaderSize];
-    BuildFloatWaveHeader(header, rate, 1, static_cast<std::uint32_t>(samples.size()));
-    std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
+    const std::vector<std::uint8_t> header = BuildCodedWaveHeader(
+        WaveCoding::Float32, rate, 1, static_cast<std::uint32_t>(samples.size()));
+    std::string bytes(header.begin(), header.end());
     for (float v : samples) {
         std::uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);

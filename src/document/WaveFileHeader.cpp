@@ -37,14 +37,6 @@ void BuildWaveHeader(std::uint8_t (&h)[limits::kWaveHeaderSize], int rate, int b
     WriteLe32(h + 52, dataBytes);
 }
 
-void BuildFloatWaveHeader(std::uint8_t (&h)[limits::kWaveHeaderSize], int rate, int channels,
-                          std::uint32_t frames) {
-    const std::uint32_t dataBytes = frames * static_cast<std::uint32_t>(channels) * 4u;
-    BuildWaveHeader(h, rate, 32, channels, dataBytes);
-    WriteLe16(h + 20, wavefmt::IeeeFloat);
-    WriteLe32(h + 44, frames);
-}
-
 std::vector<std::uint8_t> BuildCodedWaveHeader(WaveCoding coding, int rate, int channels,
                                                std::uint32_t frames) {
     const int bytes = WaveCodingBytes(coding);

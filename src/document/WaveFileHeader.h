@@ -16,11 +16,6 @@ void BuildWaveHeader(std::uint8_t (&header)[limits::kWaveHeaderSize], int rate, 
                      int channels, std::uint32_t dataBytes,
                      std::uint32_t headLen = limits::kWaveHeaderSize);
 
-// The same layout for 32-bit IEEE float samples: format tag 3 and, as formats other than PCM
-// require, a "fact" chunk holding the number of sample frames (not the data byte count).
-void BuildFloatWaveHeader(std::uint8_t (&header)[limits::kWaveHeaderSize], int rate, int channels,
-                          std::uint32_t frames);
-
 // The header of a new recording whose samples are stored as `coding`: the 56-byte header above
 // for integer samples, and for float samples the standard float layout: an 18-byte "fmt "
 // chunk (format tag 3, cbSize 0), a "fact" chunk holding the number of sample frames and the

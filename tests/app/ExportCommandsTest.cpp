@@ -81,7 +81,7 @@ TEST_F(ExportCommands, CoefficientItemsAskForTheFileThenTheName) {
     EXPECT_NE(std::string(cmsis.begin(), cmsis.end()).find("cm_taps[CM_NUM_TAPS] = {\n    0.125,"),
               std::string::npos);
     const auto wav = TempDir::ReadFile(dir.Path("ir.wav"));
-    ASSERT_EQ(wav.size(), 56u + 3 * 4);
+    ASSERT_EQ(wav.size(), 58u + 3 * 4); // the standard float header: fmt of 18 bytes, fact
     EXPECT_EQ(wav[24] | (wav[25] << 8) | (wav[26] << 16), 44100); // the document's rate
     EXPECT_TRUE(ui.fileAnswers.empty());
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -78,9 +79,9 @@ TEST(CliExport, TransferFunctionTravelsAsFrdRewAndImpulseWave) {
         EXPECT_NEAR(rows[255][2], -90.0, 1.0); // one sample of delay at fs/4
     }
     const auto wave = TempDir::ReadFile(dir.Path("h.wav"));
-    ASSERT_EQ(wave.size(), 56u + 4 * 1024);
+    ASSERT_EQ(wave.size(), 58u + 4 * 1024);
     float h1;
-    std::memcpy(&h1, wave.data() + 56 + 4, 4);
+    std::memcpy(&h1, wave.data() + 58 + 4, 4);
     EXPECT_NEAR(h1, 0.5f, 0.01f);
     // The coherence file: a header and N/2 rows close to 1.
     std::ifstream coh(dir.Path("coh.csv"));
@@ -103,10 +104,10 @@ TEST(CliExport, CoefficientFilesBecomeHeaderAndWave) {
                         "96000"}),
               0);
     const auto wave = TempDir::ReadFile(dir.Path("f.wav"));
-    ASSERT_EQ(wave.size(), 56u + 12);
+    ASSERT_EQ(wave.size(), 58u + 12);
     EXPECT_EQ(wave[24] | (wave[25] << 8) | (wave[26] << 16), 96000);
     float last;
-    std::memcpy(&last, wave.data() + 64, 4);
+    std::memcpy(&last, wave.data() + 66, 4);
     EXPECT_EQ(last, -0.125f);
     ASSERT_EQ(
         RunWords({"export", "sos-header", dir.Path("f.csv"), "-o", dir.Path("f.h"), "--cmsis"}), 0);
@@ -114,6 +115,42 @@ TEST(CliExport, CoefficientFilesBecomeHeaderAndWave) {
     const std::string text(header.begin(), header.end());
     EXPECT_NE(text.find("#define F_NUM_TAPS 3"), std::string::npos);
     EXPECT_NE(text.find("-0.125,\n    0.25,\n    0.5,"), std::string::npos); // reversed
+}
+
+// Output and status of a shell command (stderr included).
+std::pair<int, std::string> Shell(const std::string& command) {
+    std::string text;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return {-1, text};
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) text += buf;
+    return {pclose(p), text};
+}
+
+// The impulse-response wave as SoX and libsndfile read it: the standard float layout (no
+// "wave header missing extended part of fmt chunk" warning), the taps as its samples.
+TEST(CliExport, ImpulseWaveReadsCleanlyInSoxAndLibsndfile) {
+    TempDir dir;
+    const std::string csv =
+        "BEGIN_ALL,\r\nFilter_Kind:,Free_Coef,Filter_Shape:,Unknown,Order:,3,"
+        "\r\nBEGIN_FIR,\r\n0.5,\r\n0.25,\r\n-0.125,\r\nEND_FIR,\r\nEND_ALL,\r\n";
+    TempDir::WriteFile(dir.Path("f.csv"), std::vector<std::uint8_t>(csv.begin(), csv.end()));
+    const std::string wav = dir.Path("f.wav");
+    ASSERT_EQ(RunWords({"export", "irwav", dir.Path("f.csv"), "-o", wav, "--rate", "96000"}), 0);
+    const auto [soxiStatus, soxi] = Shell("soxi '" + wav + "'");
+    EXPECT_EQ(soxiStatus, 0) << soxi;
+    EXPECT_EQ(soxi.find("WARN"), std::string::npos) << soxi;
+    EXPECT_NE(soxi.find("Floating Point PCM"), std::string::npos) << soxi;
+    const auto [datStatus, dat] = Shell("sox '" + wav + "' -t dat -");
+    EXPECT_EQ(datStatus, 0) << dat;
+    EXPECT_NE(dat.find(" 0.5 "), std::string::npos) << dat;
+    EXPECT_NE(dat.find(" -0.125 "), std::string::npos) << dat;
+    const auto [infoStatus, info] = Shell("sndfile-info '" + wav + "'");
+    EXPECT_EQ(infoStatus, 0) << info;
+    EXPECT_NE(info.find("fmt  : 18\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("WAVE_FORMAT_IEEE_FLOAT"), std::string::npos) << info;
+    EXPECT_NE(info.find("frames  : 3\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("Frames      : 3\n"), std::string::npos) << info;
 }
 
 TEST(CliExport, WrongInputsAreRefusedWithoutAFile) {

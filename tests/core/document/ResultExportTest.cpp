@@ -57,6 +57,7 @@ ResponseFile ParseResponseText(const std::string& path) {
 
 struct FloatWav {
     int tag = 0, channels = 0, rate = 0, bits = 0, blockAlign = 0, byteRate = 0;
+    int fmtSize = 0, cbSize = -1;
     std::uint32_t factFrames = 0;
     bool hasFact = false;
     std::vector<float> samples;
@@ -80,6 +81,8 @@ FloatWav ParseFloatWav(const std::vector<std::uint8_t>& b) {
         const std::size_t body = at + 8;
         EXPECT_LE(body + size, b.size()) << id;
         if (id == "fmt ") {
+            w.fmtSize = static_cast<int>(size);
+            if (size >= 18) w.cbSize = b[body + 16] | (b[body + 17] << 8);
             w.tag = b[body] | (b[body + 1] << 8);
             w.channels = b[body + 2] | (b[body + 3] << 8);
             w.rate = static_cast<int>(Le32(b, body + 4));
@@ -196,7 +199,10 @@ TEST_F(ResultExport, ImpulseWaveHoldsTheTapsAsFloatsAtTheSamplingRate) {
     EXPECT_EQ(w.factFrames, 256u); // sample frames, as non-PCM formats require
     ASSERT_EQ(w.samples.size(), 256u);
     for (int i = 0; i < 256; ++i) EXPECT_NEAR(w.samples[i], i < 4 ? kTaps[i] : 0.0, 1e-6) << i;
-    EXPECT_EQ(bytes.size(), 56u + 4 * 256);
+    // The standard float layout: an 18-byte fmt chunk whose cbSize says "no extension".
+    EXPECT_EQ(w.fmtSize, 18);
+    EXPECT_EQ(w.cbSize, 0);
+    EXPECT_EQ(bytes.size(), 58u + 4 * 256);
     // The document is left as it was.
     EXPECT_EQ(doc.disp_mode1, kind::Transfer);
 }

@@ -177,17 +177,20 @@ TEST_F(CoefExport, FirImpulseWaveHoldsTheTapsAtTheGivenRate) {
     Write(dir.Path("fir.csv"), FirFile());
     ASSERT_EQ(ExportCoefImpulseWaveTo(ui, dir.Path("fir.csv"), 44100, dir.Path("fir.wav")), 1);
     const auto b = TempDir::ReadFile(dir.Path("fir.wav"));
-    ASSERT_EQ(b.size(), 56u + 5 * 4);
-    EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "fact");
+    // The standard float layout: fmt of 18 bytes (cbSize 0), fact, data: 58 header bytes.
+    ASSERT_EQ(b.size(), 58u + 5 * 4);
+    EXPECT_EQ(b[16], 18);               // fmt chunk size
+    EXPECT_EQ(b[36] | (b[37] << 8), 0); // cbSize
+    EXPECT_EQ(std::string(b.begin() + 38, b.begin() + 42), "fact");
     EXPECT_EQ(b[20] | (b[21] << 8), 3);  // IEEE float
     EXPECT_EQ(b[22] | (b[23] << 8), 1);  // mono
     EXPECT_EQ(b[34] | (b[35] << 8), 32); // bits
     EXPECT_EQ(b[24] | (b[25] << 8) | (b[26] << 16), 44100);
-    EXPECT_EQ(b[44], 5); // fact: frames
-    EXPECT_EQ(std::string(b.begin() + 48, b.begin() + 52), "data");
+    EXPECT_EQ(b[46], 5); // fact: frames
+    EXPECT_EQ(std::string(b.begin() + 50, b.begin() + 54), "data");
     for (int i = 0; i < 5; ++i) {
         float v;
-        std::memcpy(&v, b.data() + 56 + 4 * i, 4);
+        std::memcpy(&v, b.data() + 58 + 4 * i, 4);
         EXPECT_EQ(v, static_cast<float>(kTaps[i])) << i;
     }
 }
