@@ -36,14 +36,14 @@ int PowForPoints(int n) {
 
 constexpr const char* kUsage =
     "usage: sonalyx-cli analyze spectrum|autocorr|crosscorr|transfer WAV --points N "
-    "[--window triangle|hanning|hamming|blackman|kaiser|none] [--down E] [--average K] "
+    "[--window triangle|hanning|hamming|blackman|kaiser|none] [--down 0..6] [--average K] "
     "[--channel 1|2|both] [--coherence COH.csv] -o OUT.opr|OUT.csv\n";
 
 } // namespace
 
 SONALYX_CLI_COMMAND("analyze",
                     "analyze spectrum|autocorr|crosscorr|transfer WAV --points N [--window W] "
-                    "[--down E] [--average K] [--channel 1|2|both] [--coherence COH.csv] "
+                    "[--down 0..6] [--average K] [--channel 1|2|both] [--coherence COH.csv] "
                     "-o OUT.opr|OUT.csv   averaged file analysis (--coherence: transfer only)",
                     args, ctx) {
     if (args.Positional().size() != 2 || !args.Has("points") || !args.Has("o")) {
@@ -69,15 +69,9 @@ SONALYX_CLI_COMMAND("analyze",
         return 1;
     }
     setup.windowType = window->second;
-    if (args.Has("down")) {
-        const auto down = CliInt(args, "down", ctx);
-        if (!down) return 1;
-        if (*down < -6 || *down > 0) {
-            ctx.err << "--down: an exponent from -6 to 0\n";
-            return 1;
-        }
-        setup.downExp = *down;
-    }
+    const auto down = CliDownExponent(args, ctx);
+    if (!down) return 1;
+    setup.downExp = -*down;
     if (args.Has("coherence") &&
         (which->second != analysis::Transfer || args.GetOr("coherence", "").empty())) {
         ctx.err << "--coherence: a file name, with the transfer analysis only\n";

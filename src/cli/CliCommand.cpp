@@ -101,38 +101,111 @@ std::optional<int> CliChannel(const CliArgs& args, CliContext& ctx) {
     return c;
 }
 
-int RunCli(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    const auto& commands = CliCommands();
-    auto usage = [&](std::ostream& to) {
-        to << "usage: sonalyx-cli COMMAND ...\n";
-        for (const auto& c : commands) to << "  sonalyx-cli " << c.usage << "\n";
-    };
-    if (words.empty() || words[0] == "help" || words[0] == "--help" || words[0] == "-h") {
-        usage(words.empty() ? err : out);
-        return words.empty() ? 2 : 0;
+std::optional<int> CliDownExponent(const CliArgs& args, CliContext& ctx) {
+    if (!args.Has("down")) return 0;
+    const auto e = CliInt(args, "down", ctx);
+    if (!e) return std::nullopt;
+    if (*e < -6 || *e > 6) {
+        ctx.err << "--down: an exponent E from 0 to 6, down-sampling by 2^E (-E means the "
+                   "same)\n";
+        return std::nullopt;
     }
-    const CliCommand* found = nullptr;
-    std::size_t used = 0;
+    return *e < 0 ? -*e : *e;
+}
+
+namespace {
+
+bool IsHelpWord(const std::string& w) {
+    return w == "help" || w == "--help" || w == "-h";
+}
+
+// The commands whose first word is `group` ("live", "design"); empty when it names none.
+std::vector<const CliCommand*> GroupCommands(const std::string& group) {
+    std::vector<const CliCommand*> found;
+    for (const auto& c : CliCommands())
+        if (c.name.size() > group.size() && c.name.compare(0, group.size() + 1, group + " ") == 0)
+            found.push_back(&c);
+    return found;
+}
+
+void PrintGroup(const std::string& group, const std::vector<const CliCommand*>& commands,
+                std::ostream& to) {
+    to << "usage: sonalyx-cli " << group << " COMMAND ...\n";
+    for (const CliCommand* c : commands) to << "  sonalyx-cli " << c->usage << "\n";
+}
+
+// The command named by the first one or two words, and how many words it took.
+const CliCommand* FindCommand(const std::vector<std::string>& words, std::size_t& used) {
+    const auto& commands = CliCommands();
     if (words.size() >= 2) {
         const std::string two = words[0] + " " + words[1];
         for (const auto& c : commands)
-            if (c.name == two) found = &c, used = 2;
+            if (c.name == two) {
+                used = 2;
+                return &c;
+            }
     }
-    if (!found)
-        for (const auto& c : commands)
-            if (c.name == words[0]) found = &c, used = 1;
-    if (!found) {
-        err << "unknown command: " << words[0] << "\n";
+    for (const auto& c : commands)
+        if (!words.empty() && c.name == words[0]) {
+            used = 1;
+            return &c;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    const auto& commands = CliCommands();
+    auto usage = [&](std::ostream& to) {
+        to << "usage: sonalyx-cli COMMAND ...   (help GROUP or GROUP --help: one group)\n";
+        for (const auto& c : commands) to << "  sonalyx-cli " << c.usage << "\n";
+    };
+    if (words.empty()) {
         usage(err);
-        return 2;
+        return cliexit::Usage;
+    }
+    // "help", "help GROUP", "help COMMAND", "GROUP --help", "COMMAND --help".
+    const bool helpFirst = IsHelpWord(words[0]);
+    const std::vector<std::string> named(words.begin() + (helpFirst ? 1 : 0), words.end());
+    if (helpFirst && named.empty()) {
+        usage(out);
+        return cliexit::Ok;
+    }
+    std::size_t used = 0;
+    const CliCommand* found = FindCommand(named, used);
+    const auto groupCommands =
+        named.empty() ? std::vector<const CliCommand*>{} : GroupCommands(named[0]);
+    const bool helpAfter = named.size() > used && (named[used] == "--help" || named[used] == "-h");
+    if (found && (helpFirst || helpAfter)) {
+        out << "usage: sonalyx-cli " << found->usage << "\n";
+        return cliexit::Ok;
+    }
+    if (!found && !groupCommands.empty()) {
+        const bool groupHelp =
+            helpFirst || (named.size() >= 2 && (named[1] == "--help" || named[1] == "-h"));
+        if (groupHelp) {
+            PrintGroup(named[0], groupCommands, out);
+            return cliexit::Ok;
+        }
+        err << (named.size() >= 2 ? "unknown command: " + named[0] + " " + named[1]
+                                  : "missing command after: " + named[0])
+            << "\n";
+        PrintGroup(named[0], groupCommands, err);
+        return cliexit::Usage;
+    }
+    if (!found) {
+        err << "unknown command: " << named[0] << "\n";
+        usage(err);
+        return cliexit::Usage;
     }
     CliContext ctx(out, err);
     const CliArgs args(
-        std::vector<std::string>(words.begin() + static_cast<long>(used), words.end()));
+        std::vector<std::string>(named.begin() + static_cast<long>(used), named.end()));
     try {
         return found->run(args, ctx);
     } catch (const std::bad_alloc&) {
         err << msg::kAllocFailed << "\n";
-        return 1;
+        return cliexit::Failed;
     }
 }

@@ -45,6 +45,16 @@ struct CliCommand {
     CliRun run;
 };
 
+// Exit statuses of every sub-command.
+namespace cliexit {
+constexpr int Ok = 0;
+// A refused input (a file that cannot be read or is refused, an option value out of its
+// range) or a run that failed.
+constexpr int Failed = 1;
+// The command line's shape: an unknown command, a missing argument or required option.
+constexpr int Usage = 2;
+} // namespace cliexit
+
 // Registers a sub-command; called from static initialisers in each command's file.
 bool RegisterCliCommand(CliCommand command);
 const std::vector<CliCommand>& CliCommands();
@@ -57,6 +67,10 @@ std::optional<double> CliNumber(const CliArgs& args, const std::string& name, Cl
 std::optional<int> CliInt(const CliArgs& args, const std::string& name, CliContext& ctx);
 // "--channel 1|2": 1 when the option is absent; nothing (after a message) for any other value.
 std::optional<int> CliChannel(const CliArgs& args, CliContext& ctx);
+// "--down E": down-sampling by 2^E, E from 0 to 6, in every command that offers it; "-E" is
+// accepted and means the same (the analysis set-up shows the exponent with a minus sign). 0
+// when the option is absent; nothing (after a message) for any other value.
+std::optional<int> CliDownExponent(const CliArgs& args, CliContext& ctx);
 
 #define SONALYX_CLI_CONCAT2(a, b) a##b
 #define SONALYX_CLI_CONCAT(a, b) SONALYX_CLI_CONCAT2(a, b)

@@ -65,12 +65,8 @@ bool ApplyLiveConditions(const CliArgs& args, CKymoDoc& doc, CliContext& ctx) {
         doc.m_nWindowType = w->second;
     }
     if (args.Has("down")) {
-        const auto e = CliInt(args, "down", ctx);
+        const auto e = CliDownExponent(args, ctx);
         if (!e) return false;
-        if (*e < 0 || *e > 6) {
-            ctx.err << "--down: 0 .. 6\n";
-            return false;
-        }
         if (*e > 0 && !DownSampleStepAllowed(-*e, meas::RateOfIndex(doc.m_nMeasRate))) {
             ctx.err << "これ以上のダウンサンプリングにエントリ－できるのは作者のみです\n";
             return false;

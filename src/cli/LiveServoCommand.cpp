@@ -13,9 +13,15 @@
 namespace {
 const std::string kUsage =
     std::string("live servo ") + kLiveDeviceUsage + " " + kLiveConditionsUsage +
-    " --excitation 0..5 [--average] [--characteristic close|open+|open-] [--seed N] --updates U "
+    " --excitation tsp1|tsp2|burst1|burst2|random|external|0..5 [--average] [--characteristic "
+    "close|open+|open-] [--seed N] --updates U "
     "-o OUT.opr|OUT.csv [--record REC.wav]   run the servo analyzer and save its transfer "
     "function";
+
+// Names of the excitations, beside their numbers 0 .. 5.
+const std::map<std::string, int> kExcitations = {
+    {"tsp1", servo::kTsp1},     {"tsp2", servo::kTsp2},     {"burst1", servo::kBurst1},
+    {"burst2", servo::kBurst2}, {"random", servo::kRandom}, {"external", servo::kExternal}};
 
 const std::map<std::string, int> kCharacteristics = {
     {"close", meas::kClose}, {"open+", meas::kOpenPlus}, {"open-", meas::kOpenMinus}};
@@ -26,10 +32,15 @@ SONALYX_CLI_COMMAND("live servo", kUsage, args, ctx) {
         ctx.err << "usage: sonalyx-cli " << kUsage << "\n";
         return 2;
     }
-    const auto excitation = CliInt(args, "excitation", ctx);
-    if (!excitation) return 1;
-    if (*excitation < 0 || *excitation >= servo::kCount) {
-        ctx.err << "--excitation: 0 .. 5\n";
+    const std::string text = args.GetOr("excitation", "");
+    const auto named = kExcitations.find(text);
+    std::optional<int> excitation;
+    if (named != kExcitations.end()) {
+        excitation = named->second;
+    } else if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + servo::kCount) {
+        excitation = text[0] - '0';
+    } else {
+        ctx.err << "--excitation: tsp1, tsp2, burst1, burst2, random, external (or 0 .. 5)\n";
         return 1;
     }
     std::optional<int> seed;

@@ -47,7 +47,12 @@ TEST(CliFft, FullScaleSineOnABinReadsHalfItsAmplitude) {
                           "magic=OPER\n"
                           "m_nPow=3\n"
                           "N=1024\n"
-                          "m_fDt=2.083333e-05\n");
+                          "m_fDt=2.083333e-05\n"
+                          "content=complex result (spectrum or transfer function), real and "
+                          "imaginary parts\n"
+                          "channels=one complex record\n"
+                          "frequency_range=0 .. 24000 Hz, step 46.875 Hz\n"
+                          "time_span=0.0213333 s (sampling rate 48000 Hz)\n");
 }
 
 TEST(CliFft, WindowedChannelTwoToCsv) {
