@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <istream>
 #include <new>
@@ -138,7 +139,12 @@ int CKymoDoc::GetSample(int frame, int channel) const {
         if (at >= m_nWaveImageSize) return 0;
         return static_cast<int>(m_pWaveImage[at]) - 128;
     }
-    if (m_nBitsPerSample != 16) return static_cast<int>(GetSampleValue(frame, channel));
+    if (m_nBitsPerSample != 16) {
+        // Float samples may lie far outside any integer range, or be no number at all.
+        const float v = GetSampleValue(frame, channel);
+        if (!(std::fabs(v) < 2147483520.0f)) return std::isnan(v) ? 0 : (v < 0 ? INT_MIN : INT_MAX);
+        return static_cast<int>(v);
+    }
     const long long at = static_cast<long long>(m_nHeadSize) +
                          static_cast<long long>(frame) * m_nBlockSize + (channel - 1) * 2;
     if (at + 1 >= m_nWaveImageSize) return 0;

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -220,6 +222,14 @@ TEST(WideWaveRead, TwentyFourBitStepsAreFractions) {
     EXPECT_EQ(doc.GetSampleValue(0, 1), 32768.0f);
     EXPECT_EQ(doc.GetSampleValue(1, 1), -16384.0f);
     EXPECT_EQ(doc.GetSampleValue(2, 1), 0.25f);
+    // Float samples beyond any integer, or no number at all, stay defined as integers.
+    fl.rawData = FloatBytes({1e30f, -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN(), -0.75f});
+    ASSERT_TRUE(doc.LoadFromBytes(BuildWav(fl, {})));
+    EXPECT_EQ(doc.GetSample(0, 1), INT_MAX);
+    EXPECT_EQ(doc.GetSample(1, 1), INT_MIN);
+    EXPECT_EQ(doc.GetSample(2, 1), 0);
+    EXPECT_EQ(doc.GetSample(3, 1), -24576);
 }
 
 // Layouts still refused: the one message that says why, and the document keeps what it held
