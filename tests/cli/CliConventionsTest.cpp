@@ -1,6 +1,7 @@
 // Conventions shared by every sub-command: help for a command and for a group, one meaning of
 // --down, named excitations, and the exit statuses 0 (success), 1 (refused input or failed
 // run) and 2 (usage).
+#include "LiveCliSupport.h"
 #include "cli/CliCommand.h"
 #include "support/WavBuilder.h"
 
@@ -9,17 +10,6 @@
 #include <sstream>
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result Cli(const std::vector<std::string>& words) {
-    std::ostringstream out, err;
-    const int status = RunCli(words, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::string> Split(const std::string& name) {
     std::vector<std::string> words;
@@ -37,13 +27,13 @@ TEST(CliConventions, EveryCommandHasItsHelp) {
         ++commands;
         auto words = Split(c.name);
         words.push_back("--help");
-        const Result a = Cli(words);
-        EXPECT_EQ(a.status, 0) << c.name;
+        const CliRunResult a = RunCliWords(words);
+        EXPECT_EQ(a.rc, 0) << c.name;
         EXPECT_EQ(a.out, "usage: sonalyx-cli " + c.usage + "\n") << c.name;
         words.pop_back();
         words.insert(words.begin(), "help");
-        const Result b = Cli(words);
-        EXPECT_EQ(b.status, 0) << c.name;
+        const CliRunResult b = RunCliWords(words);
+        EXPECT_EQ(b.rc, 0) << c.name;
         EXPECT_EQ(b.out, a.out) << c.name;
     }
     EXPECT_GE(commands, 30);
@@ -53,10 +43,10 @@ TEST(CliConventions, EveryCommandHasItsHelp) {
 // a usage error that shows the same list.
 TEST(CliConventions, GroupHelp) {
     for (const char* group : {"live", "design"}) {
-        const Result a = Cli({"help", group});
-        const Result b = Cli({group, "--help"});
-        EXPECT_EQ(a.status, 0) << group;
-        EXPECT_EQ(b.status, 0) << group;
+        const CliRunResult a = RunCliWords({"help", group});
+        const CliRunResult b = RunCliWords({group, "--help"});
+        EXPECT_EQ(a.rc, 0) << group;
+        EXPECT_EQ(b.rc, 0) << group;
         EXPECT_EQ(a.out, b.out) << group;
         std::size_t lines = 0;
         for (const CliCommand& c : CliCommands())
@@ -67,12 +57,12 @@ TEST(CliConventions, GroupHelp) {
             }
         EXPECT_EQ(static_cast<std::size_t>(std::count(a.out.begin(), a.out.end(), '\n')), lines + 1)
             << a.out;
-        const Result alone = Cli({group});
-        EXPECT_EQ(alone.status, 2);
+        const CliRunResult alone = RunCliWords({group});
+        EXPECT_EQ(alone.rc, 2);
         EXPECT_NE(alone.err.find(a.out), std::string::npos) << alone.err;
     }
-    EXPECT_NE(Cli({"help", "live"}).out.find("live servo"), std::string::npos);
-    EXPECT_EQ(Cli({"live", "bogus"}).status, 2);
+    EXPECT_NE(RunCliWords({"help", "live"}).out.find("live servo"), std::string::npos);
+    EXPECT_EQ(RunCliWords({"live", "bogus"}).rc, 2);
 }
 
 // The exit status of each command for a usage error, a refused input and a success.
@@ -149,8 +139,8 @@ TEST(CliConventions, ExitStatusTable) {
         {{"devices"}, 0},
     };
     for (const StatusCase& c : cases) {
-        const Result r = Cli(c.words);
-        EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.words) << "\n" << r.err;
+        const CliRunResult r = RunCliWords(c.words);
+        EXPECT_EQ(r.rc, c.status) << testing::PrintToString(c.words) << "\n" << r.err;
     }
 }
 
@@ -160,42 +150,43 @@ TEST(CliConventions, DownExponentHasOneMeaning) {
     TempDir::WriteFile(dir.Path("in.wav"),
                        BuildWav(WavFormat{}, SineSamples(40000, 2, 9000, 0.003)));
     for (const char* down : {"2", "-2"}) {
-        const Result r = Cli({"analyze", "spectrum", dir.Path("in.wav"), "--points", "1024",
-                              "--down", down, "-o", dir.Path(std::string("s") + down + ".opr")});
-        ASSERT_EQ(r.status, 0) << r.err;
+        const CliRunResult r =
+            RunCliWords({"analyze", "spectrum", dir.Path("in.wav"), "--points", "1024", "--down",
+                         down, "-o", dir.Path(std::string("s") + down + ".opr")});
+        ASSERT_EQ(r.rc, 0) << r.err;
     }
     EXPECT_EQ(TempDir::ReadFile(dir.Path("s2.opr")), TempDir::ReadFile(dir.Path("s-2.opr")));
-    const Result info = Cli({"info", dir.Path("s2.opr")});
+    const CliRunResult info = RunCliWords({"info", dir.Path("s2.opr")});
     EXPECT_NE(info.out.find("frequency_range=0 .. 6000 Hz"), std::string::npos) << info.out;
     for (const char* down : {"2", "-2"}) {
-        const Result r =
-            Cli({"live", "spectrum", "--device", "virtual", "--points", "1024", "--down", down,
-                 "--updates", "1", "-o", dir.Path(std::string("l") + down + ".opr")});
-        ASSERT_EQ(r.status, 0) << r.err;
-        const Result li = Cli({"info", dir.Path(std::string("l") + down + ".opr")});
+        const CliRunResult r =
+            RunCliWords({"live", "spectrum", "--device", "virtual", "--points", "1024", "--down",
+                         down, "--updates", "1", "-o", dir.Path(std::string("l") + down + ".opr")});
+        ASSERT_EQ(r.rc, 0) << r.err;
+        const CliRunResult li = RunCliWords({"info", dir.Path(std::string("l") + down + ".opr")});
         EXPECT_NE(li.out.find("frequency_range=0 .. 6000 Hz"), std::string::npos) << li.out;
     }
-    const Result bad = Cli({"analyze", "spectrum", dir.Path("in.wav"), "--points", "1024", "--down",
-                            "7", "-o", dir.Path("x.opr")});
-    EXPECT_EQ(bad.status, 1);
+    const CliRunResult bad = RunCliWords({"analyze", "spectrum", dir.Path("in.wav"), "--points",
+                                          "1024", "--down", "7", "-o", dir.Path("x.opr")});
+    EXPECT_EQ(bad.rc, 1);
     EXPECT_NE(bad.err.find("--down: an exponent E from 0 to 6"), std::string::npos) << bad.err;
 }
 
 // --excitation takes names as well as numbers; the help lists the names.
 TEST(CliConventions, ExcitationNames) {
-    const Result help = Cli({"live", "servo", "--help"});
+    const CliRunResult help = RunCliWords({"live", "servo", "--help"});
     EXPECT_NE(help.out.find("tsp1|tsp2|burst1|burst2|random|external"), std::string::npos);
     TempDir dir;
     for (const char* e : {"tsp1", "0"}) {
-        const Result r =
-            Cli({"live", "servo", "--device", "virtual", "--points", "1024", "--excitation", e,
-                 "--updates", "1", "-o", dir.Path(std::string("s") + e + ".opr")});
-        ASSERT_EQ(r.status, 0) << r.err;
+        const CliRunResult r =
+            RunCliWords({"live", "servo", "--device", "virtual", "--points", "1024", "--excitation",
+                         e, "--updates", "1", "-o", dir.Path(std::string("s") + e + ".opr")});
+        ASSERT_EQ(r.rc, 0) << r.err;
     }
     EXPECT_EQ(TempDir::ReadFile(dir.Path("stsp1.opr")), TempDir::ReadFile(dir.Path("s0.opr")));
-    const Result bad = Cli({"live", "servo", "--device", "virtual", "--excitation", "6",
-                            "--updates", "1", "-o", dir.Path("x.opr")});
-    EXPECT_EQ(bad.status, 1);
+    const CliRunResult bad = RunCliWords({"live", "servo", "--device", "virtual", "--excitation",
+                                          "6", "--updates", "1", "-o", dir.Path("x.opr")});
+    EXPECT_EQ(bad.rc, 1);
     EXPECT_NE(bad.err.find("tsp1, tsp2, burst1, burst2, random, external"), std::string::npos);
 }
 
@@ -203,12 +194,12 @@ TEST(CliConventions, ExcitationNames) {
 TEST(CliConventions, InfoOfAMeasurementFileInWords) {
     TempDir dir;
     TempDir::WriteFile(dir.Path("in.wav"), BuildWav(WavFormat{}, SineSamples(8192, 2, 9000, 0.01)));
-    ASSERT_EQ(Cli({"analyze", "spectrum", dir.Path("in.wav"), "--points", "2048", "--channel",
-                   "both", "-o", dir.Path("s.opr")})
-                  .status,
+    ASSERT_EQ(RunCliWords({"analyze", "spectrum", dir.Path("in.wav"), "--points", "2048",
+                           "--channel", "both", "-o", dir.Path("s.opr")})
+                  .rc,
               0);
-    const Result r = Cli({"info", dir.Path("s.opr")});
-    ASSERT_EQ(r.status, 0) << r.err;
+    const CliRunResult r = RunCliWords({"info", dir.Path("s.opr")});
+    ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.out.find("magic=OPS2\n"
                          "m_nPow=4\n"
                          "N=2048\n"

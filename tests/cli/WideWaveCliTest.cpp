@@ -1,5 +1,6 @@
 // `info` and `filter` on 24-bit and float recordings written by SoX: the real format is printed,
 // and the filtered file keeps the recording's format, as SoX and libsndfile read it back.
+#include "LiveCliSupport.h"
 #include "cli/CliCommand.h"
 #include "document/CKymoDoc.h"
 #include "document/DocMessages.h"
@@ -14,17 +15,6 @@
 #include <sstream>
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result Cli(const std::vector<std::string>& words) {
-    std::ostringstream out, err;
-    const int status = RunCli(words, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // Standard output and error of a shell command, and its exit status.
 std::pair<int, std::string> Shell(const std::string& command) {
@@ -63,8 +53,8 @@ const Recording kRecordings[] = {
 TEST(CliWideWave, InfoPrintsTheRealFormat) {
     TempDir dir;
     for (const Recording& r : kRecordings) {
-        const auto res = Cli({"info", Sox(dir, r.encoding, r.name)});
-        ASSERT_EQ(res.status, 0) << res.err;
+        const auto res = RunCliWords({"info", Sox(dir, r.encoding, r.name)});
+        ASSERT_EQ(res.rc, 0) << res.err;
         EXPECT_NE(res.out.find(std::string("m_nBitsPerSample=") + r.soxiBits + "\n"),
                   std::string::npos)
             << res.out;
@@ -75,15 +65,15 @@ TEST(CliWideWave, InfoPrintsTheRealFormat) {
 
 TEST(CliWideWave, FilterKeepsTheRecordingsFormat) {
     TempDir dir;
-    ASSERT_EQ(Cli({"design", "kaiser", "--shape", "lpf", "--atten", "50", "--transition", "1000",
-                   "--fl", "2000", "--fs", "48000", "-o", dir.Path("lp.csv")})
-                  .status,
+    ASSERT_EQ(RunCliWords({"design", "kaiser", "--shape", "lpf", "--atten", "50", "--transition",
+                           "1000", "--fl", "2000", "--fs", "48000", "-o", dir.Path("lp.csv")})
+                  .rc,
               0);
     for (const Recording& r : kRecordings) {
         const std::string in = Sox(dir, r.encoding, r.name);
         const std::string out = dir.Path(std::string("out-") + r.name);
-        const auto res = Cli({"filter", in, "--coef", dir.Path("lp.csv"), "-o", out});
-        ASSERT_EQ(res.status, 0) << res.err;
+        const auto res = RunCliWords({"filter", in, "--coef", dir.Path("lp.csv"), "-o", out});
+        ASSERT_EQ(res.rc, 0) << res.err;
         // Same header, same size: the samples were filtered in place in their own format.
         const auto before = TempDir::ReadFile(in);
         const auto after = TempDir::ReadFile(out);
@@ -120,8 +110,8 @@ TEST(CliWideWave, RefusedFormatGivesItsOneMessage) {
     f.bits = 64;
     f.rawData = std::vector<std::uint8_t>(16, 0);
     TempDir::WriteFile(dir.Path("f64.wav"), BuildWav(f, {}));
-    const auto res = Cli({"info", dir.Path("f64.wav")});
-    EXPECT_EQ(res.status, 1);
+    const auto res = RunCliWords({"info", dir.Path("f64.wav")});
+    EXPECT_EQ(res.rc, 1);
     EXPECT_EQ(res.out, "");
     EXPECT_EQ(res.err, std::string(msg::kNoWide) + "\n");
 }
