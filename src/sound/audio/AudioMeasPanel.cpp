@@ -853,6 +853,12 @@ int CAudioMeasPanel::OnSave(const std::string& path) {
         }
         std::snprintf(buf, sizeof buf, "ﾃﾞｰﾀｰ長さ=,%d,ｻﾝﾌﾟﾘﾝｸﾞﾀｲﾑ=,%e,\r\n", kT, 1.0 / m_nRate);
         t += buf;
+        // The loop delay, once a TSP step has measured it.
+        if (const long long frames = LoopDelayFrames(); frames >= 0) {
+            std::snprintf(buf, sizeof buf, "ﾙｰﾌﾟ遅延(ms)=,%e,\r\n",
+                          1000.0 * static_cast<double>(frames) / m_nRate);
+            t += buf;
+        }
         return WriteAudioCsv(ui, path, file, t);
     }
     if (path.find(".opr") != std::string::npos) return SaveAudioResults(ui, path, m_results);

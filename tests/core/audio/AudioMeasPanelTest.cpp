@@ -2,6 +2,7 @@
 #include "AudioMeasBench.h"
 #include "document/CKymoDoc.h"
 #include "document/ScriptedUi.h"
+#include "document/TextCodec.h"
 #include "dsp/Window.h"
 #include "dsp/WindowKinds.h"
 #include "sound/audio/AudioResults.h"
@@ -327,5 +328,32 @@ TEST(AudioMeasDirect, TspStepsMeasureTheLoopDelay) {
         RunItems(b, p, {CAudioResults::FreqResponse, CAudioResults::Crosstalk}, 48000, 2);
         EXPECT_EQ(p.LoopDelayFrames(), latency);
         EXPECT_EQ(p.Engine().LoopDelayFrames(), latency);
+    }
+}
+
+// The CSV export carries the measured loop delay in milliseconds on a line of its own; a run
+// without a TSP step (no delay measured) writes no such line.
+TEST(AudioMeasDirect, CsvExportCarriesTheLoopDelay) {
+    const std::string line = Utf8ToCp932("ﾙｰﾌﾟ遅延(ms)=,");
+    for (bool tsp : {true, false}) {
+        Bench b("latency=1999");
+        ASSERT_EQ(BeginAudioMeasurement(b.doc, b.card.get()), 1);
+        CAudioMeasPanel p(b.doc, *b.card);
+        if (tsp)
+            RunItems(b, p, {CAudioResults::FreqResponse}, 48000, 1);
+        else
+            RunItems(b, p, {CAudioResults::Thd}, 48000, 1);
+        TempDir dir;
+        ASSERT_EQ(p.OnSave(dir.Path("run.csv")), 1);
+        const std::vector<std::uint8_t> bytes = TempDir::ReadFile(dir.Path("run.csv"));
+        const std::string text(bytes.begin(), bytes.end());
+        const std::size_t at = text.find(line);
+        if (!tsp) {
+            EXPECT_EQ(at, std::string::npos);
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos);
+        // 1999 frames at 48 kHz.
+        EXPECT_NEAR(std::stod(text.substr(at + line.size())), 41.6458, 1e-4);
     }
 }
