@@ -1,5 +1,7 @@
 #include "JackServer.h"
 
+#include "support/ChildProcess.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,9 +18,7 @@ namespace {
 constexpr double kStartSeconds = 20.0;
 constexpr double kStopSeconds = 5.0;
 
-void Sleep100ms() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-}
+using childproc::Sleep100ms;
 
 } // namespace
 
@@ -80,20 +80,9 @@ bool JackServer::Start() {
 }
 
 bool JackServer::WaitGone(double seconds) {
-    for (double waited = 0;; waited += 0.1) {
-        const pid_t done = waitpid(m_pid, nullptr, WNOHANG);
-        if (done == m_pid || done < 0) {
-            m_pid = -1;
-            return true;
-        }
-        if (waited >= seconds) return false;
-        Sleep100ms();
-    }
+    return childproc::WaitGone(m_pid, seconds);
 }
 
 std::string JackServer::Log() const {
-    std::ifstream in(m_dir.Path("jackd.log"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return childproc::ReadText(m_dir.Path("jackd.log"));
 }

@@ -1,5 +1,7 @@
 #include "support/PulseServer.h"
 
+#include "support/ChildProcess.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -17,9 +19,7 @@ namespace {
 constexpr double kStartSeconds = 20.0;
 constexpr double kExitSeconds = 5.0;
 
-void Sleep100ms() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-}
+using childproc::Sleep100ms;
 
 bool RunQuietly(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
@@ -108,20 +108,9 @@ void PulseServer::Kill() {
 }
 
 bool PulseServer::WaitGone(double seconds) {
-    for (double waited = 0;; waited += 0.1) {
-        const pid_t done = waitpid(m_pid, nullptr, WNOHANG);
-        if (done == m_pid || done < 0) {
-            m_pid = -1;
-            return true;
-        }
-        if (waited >= seconds) return false;
-        Sleep100ms();
-    }
+    return childproc::WaitGone(m_pid, seconds);
 }
 
 std::string PulseServer::Log() const {
-    std::ifstream in(m_dir.Path("daemon.log"));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return childproc::ReadText(m_dir.Path("daemon.log"));
 }
