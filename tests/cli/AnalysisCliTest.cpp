@@ -190,3 +190,75 @@ TEST(CliCalc, RefusedElementValuesNameTheirCause) {
 }
 
 } // namespace
+
+namespace {
+
+// A stereo recording whose ch2 is ch1 delayed by `delay` frames through a Blackman-windowed sinc
+// of 129 taps centred on the delay, times `gain`.
+std::string DelayedPairWave(const TempDir& dir, double delay, double gain) {
+    const int frames = 12000, half = 64;
+    std::mt19937 gen(21);
+    std::normal_distribution<double> normal(0.0, 4000.0);
+    std::vector<double> x(frames);
+    for (double& v : x) v = normal(gen);
+    const int whole = static_cast<int>(std::floor(delay));
+    const double frac = delay - whole;
+    std::vector<int> s;
+    for (int t = 0; t < frames; ++t) {
+        double y = 0.0;
+        for (int m = -half; m <= half + 1; ++m) {
+            const double u = m - frac;
+            const int src = t - whole - m;
+            if (std::abs(u) > half || src < 0 || src >= frames) continue;
+            const double w =
+                0.42 + 0.5 * std::cos(M_PI * u / half) + 0.08 * std::cos(2 * M_PI * u / half);
+            y += x[src] * w * (u == 0.0 ? 1.0 : std::sin(M_PI * u) / (M_PI * u));
+        }
+        s.push_back(static_cast<int>(std::lround(x[t])));
+        s.push_back(static_cast<int>(std::lround(gain * y)));
+    }
+    WavFormat format;
+    TempDir::WriteFile(dir.Path("pair.wav"), BuildWav(format, s));
+    return dir.Path("pair.wav");
+}
+
+double ValueOf(const std::string& text, const std::string& key) {
+    const auto at = text.find(key + "=");
+    return at == std::string::npos ? NAN : std::atof(text.c_str() + at + key.size() + 1);
+}
+
+} // namespace
+
+// The delay of ch2 behind ch1 below one sample, in samples and milliseconds, with its polarity.
+TEST(CliAnalyze, DelayOfARecording) {
+    TempDir dir;
+    struct Case {
+        double delay, gain;
+        const char* polarity;
+    };
+    for (const Case& c : {Case{7.3, 0.5, "normal"}, Case{-20.65, -0.8, "inverted"}}) {
+        const std::string wav = DelayedPairWave(dir, c.delay, c.gain);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunCli({"analyze", "delay", wav}, out, err), 0) << err.str();
+        EXPECT_NEAR(ValueOf(out.str(), "delay_samples"), c.delay, 0.05) << out.str();
+        EXPECT_NEAR(ValueOf(out.str(), "delay_ms"), 1000.0 * c.delay / 48000, 0.05 / 48.0);
+        EXPECT_GT(ValueOf(out.str(), "confidence"), 10.0);
+        EXPECT_NE(out.str().find(std::string("polarity=") + c.polarity), std::string::npos);
+        EXPECT_EQ(out.str().find("low_confidence"), std::string::npos);
+    }
+    // A recording whose channels are unrelated says so; a mono one is refused.
+    std::mt19937 gen(3);
+    std::uniform_int_distribution<int> dist(-8000, 8000);
+    std::vector<int> s(2 * 8000);
+    for (int& v : s) v = dist(gen);
+    TempDir::WriteFile(dir.Path("two.wav"), BuildWav(WavFormat{}, s));
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli({"analyze", "delay", dir.Path("two.wav")}, out, err), 0);
+    EXPECT_LT(ValueOf(out.str(), "confidence"), 3.0);
+    EXPECT_NE(out.str().find("low_confidence=1"), std::string::npos);
+    WavFormat mono;
+    mono.channels = 1;
+    TempDir::WriteFile(dir.Path("mono.wav"), BuildWav(mono, std::vector<int>(4000, 5)));
+    EXPECT_EQ(RunWords({"analyze", "delay", dir.Path("mono.wav")}), 1);
+    EXPECT_EQ(RunWords({"analyze", "delay"}), 2);
+}
