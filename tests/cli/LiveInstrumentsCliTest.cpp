@@ -122,6 +122,9 @@ TEST(LiveInstrumentsCli, ServoFirstRunLeavesOutBlocksWithoutExcitation) {
     const auto notWhole = r.out.find(" not_whole_blocks=");
     ASSERT_NE(notWhole, std::string::npos) << r.out;
     EXPECT_GE(std::stoi(r.out.substr(notWhole + 18)), 5) << r.out;
+    // The sound began part-way through the excitation: how many periods had gone by is not
+    // known, so no delay is reported (rather than one whole periods too long).
+    EXPECT_EQ(r.out.find("loop_delay"), std::string::npos) << r.out;
     std::ifstream in(dir.Path("h.csv"), std::ios::binary);
     std::vector<std::string> rows;
     for (std::string line; std::getline(in, line);) rows.push_back(line);

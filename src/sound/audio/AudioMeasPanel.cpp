@@ -29,6 +29,8 @@ constexpr int kT = audio::kTspPoints;
 constexpr int kAnalysedPerItem = 8;
 // Bytes by which a TSP onset may move between buffers and still be the same (one probe).
 constexpr std::size_t kTspOnsetTolerance = 512;
+// Frames by which two onsets a whole number of periods apart may differ.
+constexpr long long kTspArrivalTolerance = 16;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kRate44100Index = 3;
 constexpr double kLoudDb = 60.0;
@@ -156,6 +158,7 @@ bool CAudioMeasPanel::OnStart() {
     m_nRounds = 0;
     m_nHandled = 0;
     m_nTspWritten = -1;
+    m_nArrival = -1;
     m_engine->SetLoopDelayFrames(-1);
     m_bFinished = false;
     m_bLevelTaken = false;
@@ -585,13 +588,27 @@ bool CAudioMeasPanel::HoldsTestSignal(const std::uint8_t* in, std::uint32_t len)
         same = std::min(d, period - d) <= kTspOnsetTolerance;
     }
     m_tspOnset = found ? std::optional<std::size_t>(start % period) : std::nullopt;
-    if (found && m_nTspWritten >= 0) {
-        // The first onset since the step's TSP was written: the loop delay, to the frame.
+    // The first onset since the step's TSP was written gives the loop delay to the frame, once
+    // the next buffer finds an onset a whole number of periods after it. When it does not, the
+    // first onset was where the loop began passing sound part-way through the TSP, and the later
+    // ones come whole periods after the TSP written: the step leaves the delay as it was.
+    const auto arrival = [&] {
         const long long frames = len / audio::ContainerFrameBytes(m_nWidthCode);
-        const long long arrival = (m_nHandled - 1) * frames +
-                                  audio::TspOnsetFrame(in, len, m_nStep == 8 ? 1 : 0, m_nWidthCode);
-        m_engine->SetLoopDelayFrames(arrival - m_nTspWritten);
+        return (m_nHandled - 1) * frames +
+               audio::TspOnsetFrame(in, len, m_nStep == 8 ? 1 : 0, m_nWidthCode);
+    };
+    if (m_nArrival >= 0) {
+        if (found) {
+            const long long p =
+                static_cast<long long>(period) / audio::ContainerFrameBytes(m_nWidthCode);
+            const long long d = ((arrival() - m_nArrival) % p + p) % p;
+            if (std::min(d, p - d) <= kTspArrivalTolerance)
+                m_engine->SetLoopDelayFrames(m_nArrival - m_nTspWritten);
+        }
+        m_nArrival = -1;
         m_nTspWritten = -1;
+    } else if (found && m_nTspWritten >= 0) {
+        m_nArrival = arrival();
     }
     return same;
 }
@@ -602,6 +619,7 @@ void CAudioMeasPanel::NoteTspWritten(const std::uint8_t* out, std::uint32_t len)
     const long long own = audio::TspOnsetFrame(out, len, m_nStep == 8 ? 1 : 0, m_nWidthCode);
     const long long frames = len / audio::ContainerFrameBytes(m_nWidthCode);
     m_nTspWritten = own < 0 ? -1 : m_nHandled * frames + own;
+    m_nArrival = -1;
 }
 
 long long CAudioMeasPanel::LoopDelayFrames() const {

@@ -120,7 +120,10 @@ public:
     // Blocks of this run that did not hold their step's test signal whole (no TSP onset, or
     // captured after the output ran dry) and were measured again.
     long long NotWholeBlocks() const;
-    // The loop delay measured on the run's last TSP step, frames; -1 before one was measured.
+    // The loop delay measured on the run's last TSP step that could measure it, frames; -1
+    // before one was. A step whose first TSP onset was not confirmed a whole number of periods
+    // later by the next buffer (the loop began passing sound part-way through the TSP) measures
+    // nothing. A withheld span that ends in the TSP's quiet part cannot be told from the delay.
     long long LoopDelayFrames() const;
     int Step() const { return m_nStep; }
     int Mode() const { return m_nMode; }
@@ -197,6 +200,7 @@ private:
     std::optional<std::size_t> m_tspOnset; // place of the last TSP onset in its period, bytes
     long long m_nHandled = 0;              // buffers handled since ON
     long long m_nTspWritten = -1; // capture frame at which the step's TSP onset is due, or -1
+    long long m_nArrival = -1;    // capture frame of its first onset, until the next confirms it
     int m_nDetailFault = -1;
     int m_nOtherTopLevelStep = 1; // the top level not in use (10 dB for the results at first)
     bool m_bResultTopLevel = false;

@@ -52,14 +52,18 @@ void CServoDuplex::Arm(int excitation, const std::vector<double>& taps, std::uin
     const auto loud = std::find_if(
         x.begin(), x.end(), [](std::int16_t v) { return std::abs(v) >= servo::kQuietLimit; });
     m_nOwnFirstLoud = loud == x.end() ? 0 : static_cast<int>(loud - x.begin());
+    const auto sound = std::find_if(x.begin(), x.end(), [](std::int16_t v) { return v != 0; });
+    m_nOwnFirstSound = sound == x.end() ? 0 : static_cast<int>(sound - x.begin());
     m_nBuffers = 0;
     m_nFirstLoud = -1;
+    m_nFirstSound = -1;
     m_lastOnset.reset();
     m_nRotationAt = -1;
     m_nTspInPeriod = 0;
     m_bWhole = true;
     m_nFramesWithoutBlock = 0;
     m_nLoopDelay = -1;
+    doc.m_fLoopDelayMs = -1.0f;
 }
 
 bool CServoDuplex::ChecksOnset() const {
@@ -99,14 +103,10 @@ bool CServoDuplex::CheckBlock(const std::uint8_t* in, int frames) {
         m_nLastStart = servo::FindBlockStart(in, 2 * period, m_nStepFrames, m_nQuietSteps, period);
         return true;
     }
-    if (m_nFirstLoud < 0) {
-        for (int f = 0; f < frames; ++f) {
-            if (std::abs(pcmio::Read16(in + static_cast<std::size_t>(f) * kFrameBytes)) >=
-                servo::kQuietLimit) {
-                m_nFirstLoud = m_nBuffers * frames + f;
-                break;
-            }
-        }
+    for (int f = 0; f < frames && m_nFirstLoud < 0; ++f) {
+        const int v = pcmio::Read16(in + static_cast<std::size_t>(f) * kFrameBytes);
+        if (v != 0 && m_nFirstSound < 0) m_nFirstSound = m_nBuffers * frames + f;
+        if (std::abs(v) >= servo::kQuietLimit) m_nFirstLoud = m_nBuffers * frames + f;
     }
     const std::optional<int> onset = servo::FindOnset(in, 2 * period, m_nStepFrames, m_nQuietSteps);
     if (!onset) {
@@ -136,9 +136,19 @@ bool CServoDuplex::CheckBlock(const std::uint8_t* in, int frames) {
     }
     const long long inPeriod =
         servo::IsTsp(m_excitation.Excitation()) ? m_nTspInPeriod : wrap(at - m_nOwnOnset);
+    // The count holds only when the sound came back where the excitation's own beginning
+    // arrives: its first loud frame, and, when the capture began in digital silence, its first
+    // non-zero frame too. A loop that began passing sound part-way through the excitation hides
+    // how many periods had gone by; the delay is then left unknown rather than guessed.
     const long long estimate = m_nFirstLoud - frames - m_nOwnFirstLoud;
     const long long periods = std::llround(static_cast<double>(estimate - inPeriod) / period);
-    m_nLoopDelay = inPeriod + std::max(0LL, periods) * period;
+    const long long delay = inPeriod + std::max(0LL, periods) * period;
+    const long long tolerance = static_cast<long long>(kOnsetToleranceSteps) * m_nStepFrames;
+    bool counted = std::llabs(estimate - delay) <= tolerance;
+    if (m_nFirstSound > 0)
+        counted =
+            counted && std::llabs(m_nFirstSound - frames - m_nOwnFirstSound - delay) <= tolerance;
+    m_nLoopDelay = counted ? delay : -1;
     return true;
 }
 

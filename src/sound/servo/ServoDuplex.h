@@ -28,7 +28,10 @@
 // the frame within the period (a TSP by its circular cross-correlation with the period, computed
 // again when the onset moved; a burst by its first loud frame after its zeros), the estimate
 // chooses the period. When the loop delivered nothing at first, the first sound that came back
-// was not the excitation's beginning and the period chosen may be a later one.
+// may not be the excitation's beginning: when it came back part-way through the excitation
+// (the first loud frame, or the first non-zero one after digital silence, is out of place) the
+// delay stays unknown (-1). A withheld span that ends in the exact zeros of a burst cannot be
+// told from the loop's own delay.
 class CServoDuplex : public SoundDuplex {
 public:
     static constexpr int kWarmUpBuffers = 3;
@@ -72,7 +75,9 @@ private:
     int m_nOwnOnset = 0;     // onset of the excitation itself, frame of the period
     int m_nOwnFirstLoud = 0; // first loud frame of the period
     long long m_nBuffers = 0;
-    long long m_nFirstLoud = -1; // frame of the capture where ch1 was first loud
+    int m_nOwnFirstSound = 0;     // first non-zero frame of the period
+    long long m_nFirstLoud = -1;  // frame of the capture where ch1 was first loud ...
+    long long m_nFirstSound = -1; // ... and first non-zero
     std::optional<int> m_lastOnset;
     int m_nRotationAt = -1; // onset at which the TSP's rotation was last found ...
     int m_nTspInPeriod = 0; // ... and the delay within the period it gave

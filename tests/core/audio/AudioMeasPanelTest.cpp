@@ -331,6 +331,23 @@ TEST(AudioMeasDirect, TspStepsMeasureTheLoopDelay) {
     }
 }
 
+// A loop that passes nothing at first, into the one TSP step: where the sound begins part-way
+// through the TSP's loud part, the onset found there is not the TSP's and the delay is not
+// reported; the whole blocks that follow come periods later, so they do not give it either.
+// (A withheld span that ends in the TSP's quiet part cannot be told from the loop's delay.)
+TEST(AudioMeasDirect, MutedStartLeavesTheDelayUnknownOrRight) {
+    for (long long mute :
+         {0LL, 20LL * kN + kN / 4 + 777, 20LL * kN + kN / 2 + 5000, 21LL * kN + 3 * kN / 4}) {
+        Bench b("latency=1999;mute=" + std::to_string(mute));
+        ASSERT_EQ(BeginAudioMeasurement(b.doc, b.card.get()), 1);
+        CAudioMeasPanel p(b.doc, *b.card);
+        RunItems(b, p, {CAudioResults::FreqResponse}, 48000, 1);
+        const long long delay = p.LoopDelayFrames();
+        if (mute == 0) EXPECT_EQ(delay, 1999);
+        EXPECT_TRUE(delay == -1 || delay == 1999) << mute << ": " << delay;
+    }
+}
+
 // The CSV export carries the measured loop delay in milliseconds on a line of its own; a run
 // without a TSP step (no delay measured) writes no such line.
 TEST(AudioMeasDirect, CsvExportCarriesTheLoopDelay) {

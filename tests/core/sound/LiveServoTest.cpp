@@ -415,6 +415,45 @@ TEST(LiveServo, LoopDelayIsMeasuredToTheFrame) {
         }
 }
 
+// A loop that passes nothing for its first frames hides how many whole periods the excitation
+// had travelled when the sound began: where the sound begins part-way through the excitation the
+// delay is not known and is shown as such, wherever in the period the withheld span ends.
+struct MutedDelayCase {
+    int excitation;
+    long long mute;
+    long long expected; // -1: not known
+};
+
+class ServoMutedDelay : public ::testing::TestWithParam<MutedDelayCase> {};
+
+TEST_P(ServoMutedDelay, DelayIsRightOrUnknown) {
+    const MutedDelayCase& c = GetParam();
+    ServoRig rig("latency=1999;mute=" + std::to_string(c.mute) + ";in1=out1;in2=out1", wnd::None,
+                 c.excitation);
+    ASSERT_TRUE(rig.panel->OnStart());
+    ASSERT_TRUE(rig.Run(3));
+    EXPECT_EQ(rig.panel->Engine().LoopDelayFrames(), c.expected);
+    if (c.expected < 0) {
+        EXPECT_EQ(rig.panel->LoopDelayText(), "---");
+        EXPECT_LT(rig.doc.m_fLoopDelayMs, 0.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, ServoMutedDelay,
+                         ::testing::Values(MutedDelayCase{servo::kTsp1, 30000, -1},
+                                           MutedDelayCase{servo::kTsp1, 20000, -1},
+                                           MutedDelayCase{servo::kTsp2, 20000, -1},
+                                           MutedDelayCase{servo::kTsp2, 30000, -1},
+                                           MutedDelayCase{servo::kTsp2, 21000, -1},
+                                           MutedDelayCase{servo::kBurst2, 30000, -1},
+                                           MutedDelayCase{servo::kTsp1, 0, 1999},
+                                           MutedDelayCase{servo::kTsp2, 1000, 1999},
+                                           MutedDelayCase{servo::kBurst2, 1000, 1999}),
+                         [](const auto& info) {
+                             return "Excitation" + std::to_string(info.param.excitation) + "Mute" +
+                                    std::to_string(info.param.mute);
+                         });
+
 // An output that runs dry: the blocks captured while the gap comes back through the loop are
 // left out and counted, the underruns are shown, and the average holds whole blocks only.
 TEST(LiveServo, BlocksAfterAnOutputGapAreLeftOut) {
