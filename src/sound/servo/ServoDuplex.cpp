@@ -52,8 +52,13 @@ void CServoDuplex::Arm(int excitation, const std::vector<double>& taps, std::uin
     const auto loud = std::find_if(
         x.begin(), x.end(), [](std::int16_t v) { return std::abs(v) >= servo::kQuietLimit; });
     m_nOwnFirstLoud = loud == x.end() ? 0 : static_cast<int>(loud - x.begin());
+    // Where the period's sound begins: its first non-zero sample, and its first one that any
+    // sound server's float round trip keeps non-zero (one that truncates drops a bit).
     const auto sound = std::find_if(x.begin(), x.end(), [](std::int16_t v) { return v != 0; });
+    const auto kept = std::find_if(x.begin(), x.end(),
+                                   [](std::int16_t v) { return std::abs(v) >= servo::kKeptLevel; });
     m_nOwnFirstSound = sound == x.end() ? 0 : static_cast<int>(sound - x.begin());
+    m_nOwnFirstKept = kept == x.end() ? 0 : static_cast<int>(kept - x.begin());
     m_nBuffers = 0;
     m_nFirstLoud = -1;
     m_nFirstSound = -1;
@@ -138,16 +143,18 @@ bool CServoDuplex::CheckBlock(const std::uint8_t* in, int frames) {
         servo::IsTsp(m_excitation.Excitation()) ? m_nTspInPeriod : wrap(at - m_nOwnOnset);
     // The count holds only when the sound came back where the excitation's own beginning
     // arrives: its first loud frame, and, when the capture began in digital silence, its first
-    // non-zero frame too. A loop that began passing sound part-way through the excitation hides
-    // how many periods had gone by; the delay is then left unknown rather than guessed.
+    // non-zero frame too. A loop that began passing sound part-way through the excitation
+    // hides how many periods had gone by; the delay is then left unknown rather than guessed.
     const long long estimate = m_nFirstLoud - frames - m_nOwnFirstLoud;
     const long long periods = std::llround(static_cast<double>(estimate - inPeriod) / period);
     const long long delay = inPeriod + std::max(0LL, periods) * period;
     const long long tolerance = static_cast<long long>(kOnsetToleranceSteps) * m_nStepFrames;
     bool counted = std::llabs(estimate - delay) <= tolerance;
-    if (m_nFirstSound > 0)
-        counted =
-            counted && std::llabs(m_nFirstSound - frames - m_nOwnFirstSound - delay) <= tolerance;
+    if (m_nFirstSound > 0) {
+        const long long sound = m_nFirstSound - frames - delay;
+        counted = counted && sound >= m_nOwnFirstSound - tolerance &&
+                  sound <= m_nOwnFirstKept + tolerance;
+    }
     m_nLoopDelay = counted ? delay : -1;
     return true;
 }

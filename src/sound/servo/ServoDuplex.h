@@ -30,7 +30,7 @@
 // chooses the period. When the loop delivered nothing at first, the first sound that came back
 // may not be the excitation's beginning: when it came back part-way through the excitation
 // (the first loud frame, or the first non-zero one after digital silence, is out of place) the
-// delay stays unknown (-1). A withheld span that ends in the exact zeros of a burst cannot be
+// delay stays unknown (-1). A withheld span that ends in the silent part of a burst cannot be
 // told from the loop's own delay.
 class CServoDuplex : public SoundDuplex {
 public:
@@ -75,7 +75,8 @@ private:
     int m_nOwnOnset = 0;     // onset of the excitation itself, frame of the period
     int m_nOwnFirstLoud = 0; // first loud frame of the period
     long long m_nBuffers = 0;
-    int m_nOwnFirstSound = 0;     // first non-zero frame of the period
+    int m_nOwnFirstSound = 0;     // first non-zero frame of the period ...
+    int m_nOwnFirstKept = 0;      // ... and first at servo::kKeptLevel
     long long m_nFirstLoud = -1;  // frame of the capture where ch1 was first loud ...
     long long m_nFirstSound = -1; // ... and first non-zero
     std::optional<int> m_lastOnset;

@@ -12,6 +12,9 @@
 // Returns that frame.
 namespace servo {
 constexpr int kQuietLimit = 3000;
+// Magnitude from which a 16-bit sample stays non-zero through a float round trip that truncates
+// (x / 32768 played, (int)(y * 32767) captured loses a bit).
+constexpr int kKeptLevel = 2;
 
 int FindBlockStart(const std::uint8_t* frames, int searchFrames, int stepFrames, int quietSteps,
                    int periodFrames);
