@@ -90,6 +90,16 @@ std::optional<int> CliInt(const CliArgs& args, const std::string& name, CliConte
     return static_cast<int>(v);
 }
 
+bool CliRequire(const CliArgs& args, CliContext& ctx, std::initializer_list<const char*> names) {
+    bool all = true;
+    for (const char* name : names) {
+        if (args.Has(name)) continue;
+        ctx.err << (std::string(name).size() == 1 ? "-" : "--") << name << " is required\n";
+        all = false;
+    }
+    return all;
+}
+
 std::optional<int> CliChannel(const CliArgs& args, CliContext& ctx) {
     if (!args.Has("channel")) return 1;
     const auto c = CliInt(args, "channel", ctx);

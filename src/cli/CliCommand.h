@@ -65,6 +65,8 @@ int RunCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
 // Parses numbers of options; on a bad value writes a message to ctx.err and returns nothing.
 std::optional<double> CliNumber(const CliArgs& args, const std::string& name, CliContext& ctx);
 std::optional<int> CliInt(const CliArgs& args, const std::string& name, CliContext& ctx);
+// Whether every option of `names` ("o" for -o) was given; writes a line for each one missing.
+bool CliRequire(const CliArgs& args, CliContext& ctx, std::initializer_list<const char*> names);
 // "--channel 1|2": 1 when the option is absent; nothing (after a message) for any other value.
 std::optional<int> CliChannel(const CliArgs& args, CliContext& ctx);
 // "--down E": down-sampling by 2^E, E from 0 to 6, in every command that offers it; "-E" is

@@ -14,13 +14,14 @@ SONALYX_CLI_COMMAND("design biquad",
                     "design biquad --type lpf|hpf|lowshelf|peaking --f HZ [--gain DB (20)] --fs HZ"
                     " [-o COEF.csv]   second-order IIR section",
                     args, ctx) {
+    if (!CliRequire(args, ctx, {"type", "f", "fs"})) return cliexit::Usage;
     const auto settings = CliBiquadSettings(args, ctx);
-    if (!settings) return 2;
+    if (!settings) return cliexit::Failed;
     const auto fs = CliInt(args, "fs", ctx);
-    if (!fs) return 2;
+    if (!fs) return cliexit::Failed;
     if (*fs <= 0) {
         ctx.err << "--fs must be positive\n";
-        return 2;
+        return cliexit::Failed;
     }
     const BiquadSettings& s = *settings;
     const BiquadCheck check = ValidateBiquadSettings(s, *fs);

@@ -37,25 +37,26 @@ void PrintComponents(std::ostream& out, const CrTable& cr, int sections) {
 
 SONALYX_CLI_COMMAND(
     "design cascade",
-    "design cascade --type butter|cheby|invcheby|elliptic --shape lpf|hpf|bpf|bsf "
-    "--order N --fl HZ [--fh HZ] [--ripple DB] [--stop DB] [--fs 44100|48000|96000] "
-    "[--realize exact|e12|e24 --r KOHM --c UF] [-o COEF.csv]   cascade IIR design",
+    "design cascade [--type butter|cheby|invcheby|elliptic] [--shape lpf|hpf|bpf|bsf] "
+    "[--order N] [--fl HZ] [--fh HZ] [--ripple DB] [--stop DB] [--fs 44100|48000|96000] "
+    "[--realize exact|e12|e24 --r KOHM --c UF] [-o COEF.csv]   cascade IIR design (options "
+    "not given keep the tool's own values)",
     args, ctx) {
     CascadeParams p;
     int rate = 48000;
     int series = kSeriesSFunction;
     double fs = 48000.0;
-    if (!CliCascadeParams(args, ctx, p, series)) return 2;
+    if (!CliCascadeParams(args, ctx, p, series)) return cliexit::Failed;
     if (args.Has("fs")) {
         const auto value = CliNumber(args, "fs", ctx);
-        if (!value) return 2;
+        if (!value) return cliexit::Failed;
         fs = *value;
     }
     rate = static_cast<int>(fs);
     const auto choice = kRates.find(rate);
     if (static_cast<double>(rate) != fs || choice == kRates.end()) {
         ctx.err << "--fs: the cascade tool runs at 44100, 48000 or 96000 Hz\n";
-        return 2;
+        return cliexit::Failed;
     }
     p.rateChoice = choice->second;
 

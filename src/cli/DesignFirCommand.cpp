@@ -13,14 +13,15 @@ SONALYX_CLI_COMMAND("design fir",
                     "hamming|hann --taps N --fl HZ [--fh HZ] --fs HZ -o COEF.csv   "
                     "window-method FIR design written as a coefficient file",
                     args, ctx) {
+    if (!CliRequire(args, ctx, {"shape", "window", "taps", "fl", "fs", "o"})) return cliexit::Usage;
     const auto settings = CliFirWindowSettings(args, ctx);
     const auto window = settings ? CliWindow(args, ctx) : std::nullopt;
-    if (!settings || !window) return 2;
+    if (!settings || !window) return cliexit::Failed;
     const auto fs = CliInt(args, "fs", ctx);
-    if (!fs) return 2;
+    if (!fs) return cliexit::Failed;
     if (*fs <= 0) {
         ctx.err << "--fs must be positive\n";
-        return 2;
+        return cliexit::Failed;
     }
     const FirWindowSettings& s = *settings;
     if (const auto e = CheckFirWindowSettings(s, *fs)) {

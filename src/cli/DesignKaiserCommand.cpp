@@ -12,13 +12,15 @@ SONALYX_CLI_COMMAND(
     "design kaiser --shape lpf|hpf|bpf|bsf --atten DB --transition HZ --fl HZ "
     "[--fh HZ] --fs HZ -o COEF.csv   Kaiser-window FIR design written as a coefficient file",
     args, ctx) {
+    if (!CliRequire(args, ctx, {"shape", "atten", "transition", "fl", "fs", "o"}))
+        return cliexit::Usage;
     const auto settings = CliKaiserSettings(args, ctx);
-    if (!settings) return 2;
+    if (!settings) return cliexit::Failed;
     const auto fs = CliInt(args, "fs", ctx);
-    if (!fs) return 2;
+    if (!fs) return cliexit::Failed;
     if (*fs <= 0) {
         ctx.err << "--fs must be positive\n";
-        return 2;
+        return cliexit::Failed;
     }
     const KaiserSettings& s = *settings;
     int taps = 0;

@@ -34,11 +34,12 @@ SONALYX_CLI_COMMAND("design remez",
                     " | --easy --shape lpf|hpf|bpf|bsf --fl HZ [--fh HZ] --transition HZ --ripple"
                     " DB --atten DB --fs HZ [--taps N] [-o COEF.csv]   equiripple FIR design",
                     args, ctx) {
+    if (!CliRequire(args, ctx, {"fs"})) return cliexit::Usage;
     const auto fs = CliInt(args, "fs", ctx);
-    if (!fs) return 2;
+    if (!fs) return cliexit::Failed;
     if (*fs <= 0) {
         ctx.err << "--fs must be positive\n";
-        return 2;
+        return cliexit::Failed;
     }
     CliRemezResult r;
     const int status =

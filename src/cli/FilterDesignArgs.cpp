@@ -84,23 +84,25 @@ int Refuse(const RemezCheck& check, CliContext& ctx) {
 
 int EasyRemez(const CliArgs& args, CliContext& ctx, int fs, int maxTaps, CliRemezResult& r) {
     EasyRemezSettings s;
-    const auto shapeText = args.Get("shape");
-    const auto shapeCode = shapeText ? ParseFirShape(*shapeText) : std::nullopt;
+    if (!CliRequire(args, ctx, {"shape", "fl", "transition", "ripple", "atten"}))
+        return cliexit::Usage;
+    const auto shapeCode = ParseFirShape(*args.Get("shape"));
     if (!shapeCode) {
         ctx.err << "--shape must be lpf, hpf, bpf or bsf\n";
-        return 2;
+        return cliexit::Failed;
     }
     s.shape = *shapeCode;
     const auto fl = CliNumber(args, "fl", ctx);
     const auto tr = CliNumber(args, "transition", ctx);
     const auto rp = CliNumber(args, "ripple", ctx);
     const auto as = CliNumber(args, "atten", ctx);
-    if (!fl || !tr || !rp || !as) return 2;
+    if (!fl || !tr || !rp || !as) return cliexit::Failed;
     s.f1 = static_cast<float>(*fl);
     s.f2 = s.f1;
     if (shape::HasTwoEdges(s.shape)) {
+        if (!CliRequire(args, ctx, {"fh"})) return cliexit::Usage;
         const auto fh = CliNumber(args, "fh", ctx);
-        if (!fh) return 2;
+        if (!fh) return cliexit::Failed;
         s.f2 = static_cast<float>(*fh);
     }
     s.transition = static_cast<float>(*tr);
@@ -108,7 +110,7 @@ int EasyRemez(const CliArgs& args, CliContext& ctx, int fs, int maxTaps, CliReme
     s.atten = static_cast<float>(*as);
     if (args.Has("taps")) {
         const auto taps = CliInt(args, "taps", ctx);
-        if (!taps) return 2;
+        if (!taps) return cliexit::Failed;
         s.taps = *taps;
     } else {
         // The prediction stands in for the taps entry; a count outside the limits is refused.
@@ -132,14 +134,14 @@ int EasyRemez(const CliArgs& args, CliContext& ctx, int fs, int maxTaps, CliReme
 
 int BandRemez(const CliArgs& args, CliContext& ctx, int fs, int maxTaps, CliRemezResult& r) {
     RemezBandTable table;
-    const auto bands = args.Get("bands");
-    if (!bands) {
-        ctx.err << "--bands is needed (or --easy)\n";
-        return 2;
+    if (!args.Has("bands")) {
+        ctx.err << "--bands is required (or --easy)\n";
+        return cliexit::Usage;
     }
-    if (!ParseBands(*bands, table, ctx)) return 2;
+    if (!CliRequire(args, ctx, {"taps"})) return cliexit::Usage;
+    if (!ParseBands(*args.Get("bands"), table, ctx)) return cliexit::Failed;
     const auto taps = CliInt(args, "taps", ctx);
-    if (!taps) return 2;
+    if (!taps) return cliexit::Failed;
     RemezCheck check = ValidateRemezBands(table, fs, false);
     for (const std::string& n : check.notices) ctx.ui.ShowMessage(n, MessageIcon::None);
     if (!check.ok) {

@@ -106,16 +106,18 @@ int DesignTool(const CliArgs& args, CliContext& ctx, CKymoDoc& doc, ISoundCard& 
     const std::string kind = words.front();
     const CliArgs d(std::vector<std::string>(words.begin() + 1, words.end()));
     if (kind == "fir") {
+        if (!CliRequire(d, ctx, {"shape", "window", "taps", "fl"})) return cliexit::Usage;
         const auto s = CliFirWindowSettings(d, ctx);
         const auto window = s ? CliWindow(d, ctx) : std::nullopt;
-        if (!s || !window) return 2;
+        if (!s || !window) return cliexit::Failed;
         doc.m_nFirType = *window;
         auto tool = std::make_unique<CRtWindowFirTool>(doc, card);
         tool->SetSettings(*s);
         Keep(t, std::move(tool));
     } else if (kind == "kaiser") {
+        if (!CliRequire(d, ctx, {"shape", "atten", "transition", "fl"})) return cliexit::Usage;
         const auto s = CliKaiserSettings(d, ctx);
-        if (!s) return 2;
+        if (!s) return cliexit::Failed;
         auto tool = std::make_unique<CRtKaiserTool>(doc, card);
         tool->SetSettings(*s);
         Keep(t, std::move(tool));
@@ -129,8 +131,9 @@ int DesignTool(const CliArgs& args, CliContext& ctx, CKymoDoc& doc, ISoundCard& 
         t.start = [p, r, fs, info] { return p->OnDesigned(r.taps, fs, info); };
         t.tool = std::move(tool);
     } else if (kind == "biquad") {
+        if (!CliRequire(d, ctx, {"type", "f"})) return cliexit::Usage;
         const auto s = CliBiquadSettings(d, ctx);
-        if (!s) return 2;
+        if (!s) return cliexit::Failed;
         doc.m_nRtBiquadType = s->type;
         doc.m_fCutLow = s->freq;
         doc.m_fIirGain = s->gainDb;
@@ -138,7 +141,7 @@ int DesignTool(const CliArgs& args, CliContext& ctx, CKymoDoc& doc, ISoundCard& 
     } else if (kind == "cascade") {
         CascadeParams p = CascadeParamsFromDocument(doc);
         int series = 0;
-        if (!CliCascadeParams(d, ctx, p, series)) return 2;
+        if (!CliCascadeParams(d, ctx, p, series)) return cliexit::Failed;
         StoreCascadeParams(p, doc);
         auto tool = std::make_unique<CCascadeIirTool>(doc, card);
         CascadeParams withRefs = tool->Params();
@@ -147,8 +150,9 @@ int DesignTool(const CliArgs& args, CliContext& ctx, CKymoDoc& doc, ISoundCard& 
         tool->SetParams(withRefs);
         Keep(t, std::move(tool));
     } else {
+        // The kind names a design command: an unknown one is a usage error like those.
         ctx.err << "--design: unknown kind: " << kind << "\n";
-        return 2;
+        return cliexit::Usage;
     }
     return 0;
 }

@@ -75,6 +75,7 @@ TEST(CliConventions, ExitStatusTable) {
     TempDir dir;
     const std::string missing = dir.Path("missing.wav");
     const std::string o = dir.Path("out.opr");
+    const std::string c = dir.Path("coef.csv");
     TempDir::WriteFile(dir.Path("in.wav"), BuildWav(WavFormat{}, SineSamples(4096, 2, 9000, 0.01)));
     const std::string wav = dir.Path("in.wav");
     const StatusCase cases[] = {
@@ -129,6 +130,29 @@ TEST(CliConventions, ExitStatusTable) {
           o},
          1},
         {{"live", "spectrum", "--device", "virtual", "--down", "-7", "--updates", "1", "-o", o}, 1},
+        {{"design", "fir", "--shape", "foo", "--window", "hann", "--taps", "31", "--fl", "1000",
+          "--fs", "48000", "-o", c},
+         1},
+        {{"design", "fir", "--shape", "lpf", "--window", "hann", "--taps", "31", "--fl", "1000",
+          "--fs", "48000"},
+         2},
+        {{"design", "kaiser", "--shape", "lpf", "--atten", "40", "--transition", "500", "--fl",
+          "1000", "--fs", "-5", "-o", c},
+         1},
+        {{"design", "biquad", "--type", "foo", "--f", "1000", "--fs", "48000"}, 1},
+        {{"design", "biquad", "--type", "lpf", "--fs", "48000"}, 2},
+        {{"design", "remez", "--fs", "48000", "--bands", "0 1000", "--taps", "31"}, 1},
+        {{"design", "remez", "--fs", "48000", "--taps", "31"}, 2},
+        {{"design", "remez", "--fs", "48000", "--easy", "--shape", "lpf", "--fl", "1000"}, 2},
+        {{"design", "remez", "--fs", "48000", "--easy", "--shape", "foo", "--fl", "1000",
+          "--transition", "500", "--ripple", "1", "--atten", "40"},
+         1},
+        {{"design", "cascade", "--fs", "32000"}, 1},
+        {{"design", "cascade", "--type", "foo"}, 1},
+        {{"live", "rtfilter", "--device", "virtual", "--design", "fir --shape lpf", "--seconds",
+          "1"},
+         2},
+        {{"live", "rtfilter", "--device", "virtual", "--design", "bogus", "--seconds", "1"}, 2},
         // Successes.
         {{"help"}, 0},
         {{"help", "live"}, 0},
@@ -136,6 +160,7 @@ TEST(CliConventions, ExitStatusTable) {
         {{"info", wav}, 0},
         {{"analyze", "spectrum", wav, "--points", "1024", "--down", "1", "-o", o}, 0},
         {{"design", "biquad", "--type", "lpf", "--f", "1000", "--fs", "48000"}, 0},
+        {{"design", "cascade"}, 0},
         {{"devices"}, 0},
     };
     for (const StatusCase& c : cases) {

@@ -57,7 +57,8 @@ TEST(DesignCascadeCommand, InvalidParametersGiveTheToolsMessages) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     }
     std::ostringstream out, err;
-    EXPECT_EQ(RunCli({"design", "cascade", "--fs", "32000"}, out, err), 2);
+    // A rate the tool does not run at is a refused value, like the others.
+    EXPECT_EQ(RunCli({"design", "cascade", "--fs", "32000"}, out, err), 1);
 }
 
 } // namespace

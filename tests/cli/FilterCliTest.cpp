@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "Low Pass < High Pass　になるよう設定して下さい。\n"},
                       BadCase{{"design", "fir", "--shape", "xx", "--window", "rect", "--taps", "9",
                                "--fl", "1000", "--fs", "48000"},
-                              2,
+                              1,
                               "--shape must be one of"},
                       BadCase{{"design", "kaiser", "--shape", "lpf", "--atten", "95",
                                "--transition", "500", "--fl", "2000", "--fs", "48000"},
