@@ -101,7 +101,7 @@ int CKymoDoc::RunAveragingPass(int count, const std::function<void()>& refresh) 
     const int first =
         (which == analysis::Spectrum || which == analysis::AutoCorr) && channel == chan::Ch2 ? 2
                                                                                              : 1;
-    const bool windowed = m_nWindowType >= wnd::Triangle && m_nWindowType <= wnd::Kaiser;
+    const bool windowed = wnd::Applies(m_nWindowType);
 
     disp_mode0 = subreq::ForwardResult;
     m_fDt = m_fWaveDt;

@@ -77,7 +77,7 @@ int CKymoDoc::OnSetUpFileAnalysis(int which, const AnalysisSetup& setup) {
         for (int pass = 0; pass < passes; ++pass)
             if (!DecimateWave()) return 0;
     }
-    if (setup.windowType >= wnd::Triangle && setup.windowType <= wnd::Kaiser) {
+    if (wnd::Applies(setup.windowType)) {
         m_nWindowType = setup.windowType;
         MakeWindow(1, m_bFromToolbar, m_nWindowType, m_nPoints);
     } else {

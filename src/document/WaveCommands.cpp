@@ -2,6 +2,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/DocMessages.h"
+#include "dsp/WindowKinds.h"
 
 void CKymoDoc::OnSampleCount(int pow) {
     SetPow(pow);
@@ -36,7 +37,7 @@ bool CKymoDoc::CutRecord(int startFrame) {
     if (startFrame < 0 || static_cast<long long>(startFrame) + n > m_nFrames) return false;
 
     m_fDt = m_fWaveDt;
-    m_nWindowType = 7;
+    m_nWindowType = wnd::None;
     const int first = disp_mode3 == chan::Ch2 ? 2 : 1;
     for (int i = 0; i < n; ++i) {
         const float v = GetSampleValue(startFrame + i, first);

@@ -1,5 +1,6 @@
 #include "dsp/DelayFinder.h"
 
+#include "dsp/MathConstants.h"
 #include "dsp/PowerOfTwoFft.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Bins whose cross-spectrum magnitude is below this fraction of the largest carry no phase.
 constexpr double kEmptyBin = 1e-12;
 constexpr int kNewtonSteps = 40;

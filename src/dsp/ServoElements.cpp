@@ -1,11 +1,11 @@
 #include "dsp/ServoElements.h"
+#include "dsp/MathConstants.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPiSquared = 9.869604401089358;
 
 // Angular frequency of bin k for n points of period dt.

@@ -1,4 +1,5 @@
 #include "filters/CascadeResponse.h"
+#include "dsp/MathConstants.h"
 
 using cplx = std::complex<double>;
 
@@ -27,7 +28,6 @@ cplx DigitalCascadeResponse(const BiquadTable& table, int sections, double w) {
 std::complex<double> StageBinResponse(const BiquadTable& table, int k, bool analog, double fs,
                                       int n, int j) {
     const double fraction = static_cast<double>(j) / n;
-    constexpr double kTwoPi = 6.283185307179586;
     return analog ? AnalogSectionResponse(table, k, kTwoPi * fs * fraction)
                   : DigitalSectionResponse(table, k, kTwoPi * fraction);
 }

@@ -1,4 +1,5 @@
 #include "filters/RemezDesign.h"
+#include "dsp/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kStopRatio = 0.0001;
 constexpr double kMinDenominator = 0.00001;
 constexpr double kSameFrequency = 1.0e-7;

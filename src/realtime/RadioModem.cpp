@@ -2,6 +2,7 @@
 
 #include "document/DocumentUi.h"
 #include "dsp/FloatToInt.h"
+#include "dsp/MathConstants.h"
 #include "filters/CascadeDesign.h"
 #include "filters/CascadeMessages.h"
 #include "filters/PcmSample.h"
@@ -13,8 +14,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 bool IsLower(RadioMode m) {
     return m == RadioMode::LsbLoop || m == RadioMode::IfLsbTx || m == RadioMode::IqLsbTx ||

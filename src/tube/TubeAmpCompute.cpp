@@ -3,6 +3,7 @@
 #include "document/DocumentUi.h"
 #include "dsp/DftPlan.h"
 #include "dsp/Fft.h"
+#include "dsp/MathConstants.h"
 #include "dsp/Window.h"
 #include "dsp/WindowKinds.h"
 #include "sound/audio/AudioItems.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kToneHz = 1000.0;
 constexpr double kKaiserBeta = 12.0;
 constexpr double kMaxThd = 10.0;

@@ -2,6 +2,8 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "document/KindSets.h"
+#include "dsp/WindowKinds.h"
 #include "view/KindPanels.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotFont.h"
@@ -19,12 +21,6 @@ namespace {
 std::map<int, KindPainter>& Painters() {
     static std::map<int, KindPainter> painters;
     return painters;
-}
-
-bool In(int k, std::initializer_list<int> list) {
-    for (int v : list)
-        if (v == k) return true;
-    return false;
 }
 
 } // namespace
@@ -46,24 +42,23 @@ ViewLayout ComputeLayout(const CKymoDoc& doc) {
 }
 
 bool IsBufferedKind(int k) {
-    return In(k, {10, 11, 12, 19, 20, 21, 30, 31, 32, 35, 71, 72, 151, 192, 194});
+    return kind::IsBuffered(k);
 }
 
 bool InvertsWhileMeasuring(const CKymoDoc& doc) {
     // The running measurements drawn on a white ground; the scope's screen, the 3D hue picture,
     // the radio and the filter tools keep the colours they are designed in.
     return doc.m_bInvertWhileMeasuring != 0 &&
-           In(doc.disp_mode1,
-              {kind::LiveSpectrum, kind::LiveTransfer, kind::LiveAutoCorr, kind::LiveCrossCorr});
+           kind::In(doc.disp_mode1, {kind::LiveSpectrum, kind::LiveTransfer, kind::LiveAutoCorr,
+                                     kind::LiveCrossCorr});
 }
 
 bool IsYDownKind(int k) {
-    return In(k, {28, 29, 30, 34, 35});
+    return kind::IsYDown(k);
 }
 
 bool DrawsEverySample(int k) {
-    return In(k, {10, 11, 12, 14, 15, 16, 19,  20,  21,  22, 23,
-                  26, 30, 31, 32, 33, 35, 151, 191, 192, 193});
+    return kind::DrawsEverySample(k);
 }
 
 int DrawStepFor(int n) {
@@ -71,7 +66,7 @@ int DrawStepFor(int n) {
 }
 
 bool IsWindowed(const CKymoDoc& doc) {
-    return doc.m_nWindowType != 0 && doc.m_nWindowType != 7;
+    return wnd::LabelsWindowed(doc.m_nWindowType);
 }
 
 DrawResult DrawDocumentView(QPainter& painter, CKymoDoc& doc, ViewState& state,
@@ -88,7 +83,7 @@ DrawResult DrawDocumentView(QPainter& painter, CKymoDoc& doc, ViewState& state,
     const ViewLayout layout = ComputeLayout(doc);
     canvas.SetFontHeight(layout.fontHeight);
     state.m_nDrawStep = DrawsEverySample(k) ? 1 : DrawStepFor(n);
-    if (doc.m_bRescale == 1 && !In(k, {14, 19, 192, 194})) {
+    if (doc.m_bRescale == 1 && !kind::KeepsOwnScale(k)) {
         // Manual Log_Mag scaling holds the dB range of the log-magnitude panel only.
         const float top = state.scales.m_fTopDb;
         const float bottom = state.scales.m_fBottomDb;
@@ -100,7 +95,7 @@ DrawResult DrawDocumentView(QPainter& painter, CKymoDoc& doc, ViewState& state,
     }
 
     if (!IsBufferedKind(k)) {
-        if (doc.disp_mode3 == 100) {
+        if (doc.disp_mode3 == chan::TooManyChannels) {
             doc.disp_mode3 = 0;
             result.warning = viewmsg::kBadFormat;
             result.repaint = true;

@@ -75,7 +75,7 @@ bool IsYDownKind(int kind);
 bool DrawsEverySample(int kind);
 // Sample step for N points: 1 below 4097 points, N/4096 otherwise.
 int DrawStepFor(int n);
-// True when m_nWindowType names a window (neither rectangular 0 nor the cut marker 7).
+// Whether the time record is labelled windowed ("窓付"): wnd::LabelsWindowed of m_nWindowType.
 bool IsWindowed(const CKymoDoc& doc);
 
 // Kinds drawn by other subsystems (averaging analyses, 3D picture, tube amplifier ...) register

@@ -2,6 +2,7 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "dsp/WindowKinds.h"
 #include "view/DocumentView.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotRoutines.h"
@@ -105,7 +106,7 @@ void DrawKindPanels(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const ViewLayou
         CopyRecord(doc.m_fWork1, doc.m_fWork2, n);
         PlotTrace(c, l.upper, doc.m_fWork1.data(), nullptr, s.m_fMaxWork, 0, n, dt,
                   tracetype::Impulse,
-                  doc.m_nWindowType == 7 ? "[ｲﾝﾊﾟﾙｽ応答2]" : "[ｲﾝﾊﾟﾙｽ応答:窓付2]", step);
+                  doc.m_nWindowType == wnd::None ? "[ｲﾝﾊﾟﾙｽ応答2]" : "[ｲﾝﾊﾟﾙｽ応答:窓付2]", step);
         DrawComplexPanel(c, doc, st, l.lower);
         break;
     case kind::Transfer:

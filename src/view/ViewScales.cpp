@@ -26,8 +26,8 @@ bool IsTwoChannelScaleKind(int k) {
     case kind::CutTwoChannels:
     case kind::Scope:
     case kind::Spectrum2:
-    case 20:
-    case 21:
+    case kind::LiveAutoCorr:
+    case kind::LiveCrossCorr:
     case kind::AutoCorr2:
     case kind::CrossCorr:
     case kind::AudioMeasurement:

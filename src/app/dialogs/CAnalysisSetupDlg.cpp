@@ -27,8 +27,7 @@ CAnalysisSetupDlg::CAnalysisSetupDlg(int pow, int windowType, int rate, IDocumen
     m_window->setObjectName(QStringLiteral("window"));
     for (const char* name : {"ﾄﾗｲｱﾝｸﾞﾙ", "ﾊﾆﾝｸﾞ", "ﾊﾐﾝｸﾞ", "ﾌﾞﾗｯｸﾏﾝ", "ｶｲｻﾞｰ", "窓なし"})
         m_window->addItem(QString::fromUtf8(name));
-    m_window->setCurrentIndex(
-        windowType >= wnd::Triangle && windowType <= wnd::Kaiser ? windowType - 1 : kNoWindowEntry);
+    m_window->setCurrentIndex(wnd::Applies(windowType) ? windowType - 1 : kNoWindowEntry);
 
     m_top = new QLineEdit(TopFrequencyText());
     m_top->setReadOnly(true);

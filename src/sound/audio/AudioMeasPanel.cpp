@@ -4,6 +4,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/DocumentUi.h"
+#include "dsp/MathConstants.h"
 #include "dsp/Tsp.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/audio/AudioEngine.h"
@@ -31,8 +32,6 @@ constexpr int kAnalysedPerItem = 8;
 constexpr std::size_t kTspOnsetTolerance = 512;
 // Frames by which two onsets a whole number of periods apart may differ.
 constexpr long long kTspArrivalTolerance = 16;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr int kRate44100Index = 3;
 constexpr double kLoudDb = 60.0;
 
 // The item a step belongs to.
@@ -52,8 +51,9 @@ constexpr int kMaxIntervalTenths = 20;
 constexpr int kWidthTopLevelSteps = 10;
 constexpr int kTopLevelSteps = 5; // the top level runs from -50 to 50 dB
 
+// The rate combo's index of the rates the measurement runs at; any other counts as 96 kHz.
 int RateIndexOf(int rate) {
-    return rate == 44100 ? 3 : rate == 48000 ? 4 : 5;
+    return meas::IndexOfRate(rate == 44100 || rate == 48000 ? rate : 96000);
 }
 
 } // namespace
@@ -71,7 +71,7 @@ int BeginAudioMeasurement(CKymoDoc& doc, ISoundCard* card) {
     }
     doc.m_nPoints = kN;
     doc.m_bAudioMode = 1;
-    if (doc.m_nMeasRate < kRate44100Index) {
+    if (doc.m_nMeasRate < meas::IndexOfRate(44100)) {
         ui.ShowMessage(audiomsg::kNoRate);
         doc.m_nMeasRate = meas::kRate48000;
     }

@@ -3,6 +3,7 @@
 #include "document/DocMessages.h"
 #include "document/DocumentUi.h"
 #include "document/SavePath.h"
+#include "dsp/MathConstants.h"
 #include "dsp/Tsp.h"
 #include "sound/audio/AudioItems.h"
 #include "sound/audio/AudioMessages.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 double Sine(double freq, long long n, int rate) {
     return std::sin(kTwoPi * freq * static_cast<double>(n) / rate);

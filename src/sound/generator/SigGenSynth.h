@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/MathConstants.h"
 #include "dsp/Rand15.h"
 #include "sound/generator/SigGenSettings.h"
 
@@ -17,8 +18,6 @@
 // exact however long the generator runs (f is a whole number of hertz).
 class CSigGenSynth {
 public:
-    static constexpr double kTwoPi = 6.283185307179586;
-
     // Starts a run at frame `start` (0 at every ON). `settings` must be valid (ValidateSigGen).
     void Begin(const SigGenSettings& settings, std::uint32_t seed, std::uint64_t start = 0);
     // The next frame's two samples: 16-bit values for width code 1, 32-bit otherwise.

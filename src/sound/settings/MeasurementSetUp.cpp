@@ -53,9 +53,7 @@ int CKymoDoc::SetUpMeasurement(ISoundCard* card, const MeasConditionMode& mode) 
     c.bitsIndex = mode.allow8Bit ? m_nMeasBits : meas::kBits16;
     c.channelsIndex = mode.twoChannel ? meas::kStereo : m_nMeasCh;
     c.pow = m_nPow;
-    c.windowIndex = m_nWindowType >= wnd::Triangle && m_nWindowType <= wnd::Kaiser
-                        ? m_nWindowType - 1
-                        : meas::kWindowNone;
+    c.windowIndex = wnd::Applies(m_nWindowType) ? m_nWindowType - 1 : meas::kWindowNone;
     c.downExp = m_nDownExp;
     c.characteristic = mode.twoChannel && !mode.correlation
                            ? meas::CharacteristicText(m_nCharacteristic)

@@ -83,8 +83,7 @@ int ApplySoundSettings(CKymoDoc& doc, const std::vector<StoredSetting>& values) 
     for (const StoredSetting& s : values)
         if (ApplyOne(doc, s)) ++applied;
     doc.SetPow(doc.m_nPow);
-    if (doc.m_nWindowType >= wnd::Triangle && doc.m_nWindowType <= wnd::Kaiser)
-        doc.MakeWindow(1, 1, doc.m_nWindowType, doc.m_nPoints);
+    if (wnd::Applies(doc.m_nWindowType)) doc.MakeWindow(1, 1, doc.m_nWindowType, doc.m_nPoints);
     DeriveFilterFftSize(doc);
     return applied;
 }

@@ -25,8 +25,7 @@ void CKymoDoc::ConvertCapturedBlock(int start, int count, bool allowWindow) {
         eight ? m_fOffset8L * meas::kPercentTo8Bit : m_fOffset16L * meas::kPercentTo16Bit;
     const float off2 =
         eight ? m_fOffset8R * meas::kPercentTo8Bit : m_fOffset16R * meas::kPercentTo16Bit;
-    const bool windowed =
-        allowWindow && m_nWindowType >= wnd::Triangle && m_nWindowType <= wnd::Kaiser;
+    const bool windowed = allowWindow && wnd::Applies(m_nWindowType);
     const std::uint8_t* data = m_pWaveData;
     for (int i = 0; i < count; ++i) {
         const std::uint8_t* frame = data + static_cast<std::size_t>(start + i) * m_nBlockSize;
@@ -75,8 +74,7 @@ int CKymoDoc::PrepareCapturedBlock() {
     const bool ratio = MeasuresRatio(*this);
     const bool allowWindow = LiveWindowAllowed();
     ConvertCapturedBlock(start, count, allowWindow);
-    const bool windowed =
-        allowWindow && m_nWindowType >= wnd::Triangle && m_nWindowType <= wnd::Kaiser;
+    const bool windowed = allowWindow && wnd::Applies(m_nWindowType);
     if (ratio && !windowed && m_bCharUsed) ApplyLoopCharacteristic(count);
     return 1;
 }

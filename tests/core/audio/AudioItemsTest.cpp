@@ -2,6 +2,7 @@
 
 #include "dsp/DftPlan.h"
 #include "dsp/Fft.h"
+#include "dsp/MathConstants.h"
 #include "dsp/Window.h"
 #include "dsp/WindowKinds.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kN = audio::kSinePoints;
 
 // Magnitudes of bins 0 .. N/2 - 1 of x under the Kaiser analysis window (beta 12), scaled 1/N.

@@ -184,3 +184,24 @@ TEST_F(WindowCommandTest, KaiserBetaBeyondTheSeriesIsRefused) {
         for (int i = 0; i < 128; ++i) ASSERT_TRUE(std::isfinite(doc.m_fWork1[i])) << c.answer;
     }
 }
+
+// Which codes the analyses window by, and which the view labels windowed: they differ for the
+// rectangular window only (labelled, but the record is left as it is).
+TEST(WindowKinds, AppliesAndLabelsDifferOnlyForTheRectangularWindow) {
+    struct Case {
+        int code;
+        bool applies, labelled;
+    };
+    const Case cases[] = {{0, false, false},
+                          {wnd::Triangle, true, true},
+                          {wnd::Hanning, true, true},
+                          {wnd::Hamming, true, true},
+                          {wnd::Blackman, true, true},
+                          {wnd::Kaiser, true, true},
+                          {wnd::Rectangular, false, true},
+                          {wnd::None, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(wnd::Applies(c.code), c.applies) << c.code;
+        EXPECT_EQ(wnd::LabelsWindowed(c.code), c.labelled) << c.code;
+    }
+}

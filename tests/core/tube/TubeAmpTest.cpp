@@ -1,4 +1,5 @@
 #include "document/ScriptedUi.h"
+#include "dsp/MathConstants.h"
 #include "tube/TubeAmpCompute.h"
 #include "tube/TubeBuiltins.h"
 #include "tube/TubeData.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 // A stage whose transfer is exactly P = a + b e + c e^2 (e = Eg - Eg0).
 TubeAmpModel Quadratic(double a, double b, double c, double eg0, double amp) {
