@@ -6,7 +6,7 @@
 #include "cli/LiveRtTool.h"
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
-#include "filters/CascadeDocumentParams.h"
+#include "realtime/CascadeDocumentParams.h"
 #include "filters/CoefFile.h"
 #include "filters/RemezSettings.h"
 #include "realtime/CascadeIirTool.h"

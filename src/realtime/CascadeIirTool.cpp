@@ -1,7 +1,7 @@
 #include "realtime/CascadeIirTool.h"
 
 #include "document/CKymoDoc.h"
-#include "filters/CascadeDocumentParams.h"
+#include "realtime/CascadeDocumentParams.h"
 #include "filters/StageTopology.h"
 #include "realtime/CutSliders.h"
 #include "realtime/QuietUi.h"

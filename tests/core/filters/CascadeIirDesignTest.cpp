@@ -1,7 +1,7 @@
 #include "filters/CascadeIirDesign.h"
 #include "document/CKymoDoc.h"
 #include "document/ScriptedUi.h"
-#include "filters/CascadeDocumentParams.h"
+#include "realtime/CascadeDocumentParams.h"
 #include "filters/CascadeMessages.h"
 #include "filters/CascadeResponse.h"
 #include "filters/CoefFile.h"

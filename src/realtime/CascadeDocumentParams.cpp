@@ -1,4 +1,4 @@
-#include "filters/CascadeDocumentParams.h"
+#include "realtime/CascadeDocumentParams.h"
 
 #include "document/CKymoDoc.h"
 
