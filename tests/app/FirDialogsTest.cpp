@@ -109,14 +109,6 @@ TEST(FirDialogs, NoticeConfirmAndHelpRender) {
     SaveGrabToGallery(help, "fir_help_dlg");
 }
 
-TEST(FirDialogs, FilterCommandsAreRegistered) {
-    for (int id : {cmd::ID_FILE_FIR_RECT, cmd::ID_FILE_FIR_BARTLETT, cmd::ID_FILE_FIR_BLACKMAN_OPT,
-                   cmd::ID_FILE_FIR_HAMMING, cmd::ID_FILE_FIR_HANNING, cmd::ID_FILE_FIR_KAISER,
-                   cmd::ID_FILE_FIR_COEF, cmd::ID_FILE_IIR_COEF, cmd::ID_FILTER_HELP,
-                   cmd::ID_SAVE_IMPULSE_COEF})
-        EXPECT_NE(FindAppCommand(id), nullptr) << id;
-}
-
 } // namespace
 
 // The real-time Kaiser tool's notice of too many taps opens CFirNoticeDlg with the text and OK.

@@ -112,16 +112,14 @@ TEST_F(InstrumentDlgs, Spectrum3dRunsAndTheControlDialogTurnsThePicture) {
     WhenModal<CSpec3DDlg>(
         [&](CSpec3DDlg* dlg) {
             EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("3Dｽﾍﾟｱﾅ・ｺﾝﾄﾛｰﾙ"));
-            EXPECT_EQ(dlg->findChild<QAbstractButton*>(QStringLiteral("save"))->isVisible(),
-                      false);
+            EXPECT_EQ(dlg->findChild<QAbstractButton*>(QStringLiteral("save"))->isVisible(), false);
             EXPECT_EQ(FieldText(dlg, "theta"), QStringLiteral("-15"));
             Click(dlg, "averageCountUp");
             EXPECT_EQ(FieldText(dlg, "averageCount"), QStringLiteral("10"));
             Click(dlg, "averageCountDown");
             Click(dlg, "on");
             EXPECT_EQ(Doc().m_bLiveView, 1);
-            ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRow3D >= 8; }))
-                << Doc().m_nRow3D;
+            ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRow3D >= 8; })) << Doc().m_nRow3D;
             Click(dlg, "thetaUp"); // refused while measuring
             EXPECT_EQ(ui.messages.back().text, "測定中ですので終了させて下さい!");
             SaveGrabToGallery(frame.get(), "spectrum3d-live.png");

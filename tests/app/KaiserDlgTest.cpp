@@ -44,10 +44,3 @@ TEST(KaiserDlgTest, OkRefusesABetaTheWindowCannotHold) {
     EXPECT_EQ(dlg.Beta(), 150);
     EXPECT_EQ(ui.messages.size(), 1u);
 }
-
-TEST(KaiserDlgTest, TransformCommandsAreRegistered) {
-    for (int id :
-         {cmd::ID_WIN_TRIANGLE, cmd::ID_WIN_HANNING, cmd::ID_WIN_HAMMING, cmd::ID_WIN_BLACKMAN,
-          cmd::ID_WIN_KAISER, cmd::ID_WIN_WITHOUT, cmd::ID_FFT, cmd::ID_IFT})
-        EXPECT_NE(FindAppCommand(id), nullptr) << id;
-}

@@ -144,7 +144,7 @@ TEST_F(MainFrameState, MenusRefreshWhenTheyOpen) {
 
 TEST_F(MainFrameState, UnbuiltCommandsSayTheyAreNotBuilt) {
     ASSERT_TRUE(frame->OpenDocumentFile(WriteTestWav("stereo.wav", 2)));
-    int unbuilt = 0;
+    std::vector<int> unbuilt;
     for (const auto& [id, state] : States()) {
         if (!state.enabled || FindAppCommand(id)) continue;
         ui.Clear();
@@ -152,9 +152,13 @@ TEST_F(MainFrameState, UnbuiltCommandsSayTheyAreNotBuilt) {
         ASSERT_EQ(ui.messages.size(), 1u) << id;
         EXPECT_EQ(ui.messages[0].text, NotBuiltMessage(id));
         EXPECT_NE(ui.messages[0].text.find("まだ組み込まれていません"), std::string::npos);
-        ++unbuilt;
+        unbuilt.push_back(id);
     }
-    std::cout << unbuilt << " enabled commands are not built yet\n";
+    // Every command the menus enable for a recording has its handler: none is left to answer
+    // that it is not built.
+    std::vector<std::string> names;
+    for (int id : unbuilt) names.push_back(NotBuiltMessage(id));
+    EXPECT_EQ(names, std::vector<std::string>{});
 }
 
 TEST_F(MainFrameState, NotBuiltMessageNamesTheMenuItem) {

@@ -167,9 +167,3 @@ TEST(DetailRemezDlg, RealTimeMessagesAndTapLimit) {
     EXPECT_TRUE(dlg.IsRunning());
     SaveGrabToGallery(dlg, "detail_remez_dlg");
 }
-
-TEST(RemezBiquadCommands, AreRegistered) {
-    for (int id : {cmd::ID_FILE_FIR_REMEZ, cmd::ID_FILE_IIR_BIQUAD, cmd::ID_RT_FIR_EASY_REMEZ,
-                   cmd::ID_RT_FIR_REMEZ})
-        EXPECT_NE(FindAppCommand(id), nullptr) << id;
-}

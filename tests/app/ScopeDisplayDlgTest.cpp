@@ -49,6 +49,4 @@ TEST(ScopeDisplayDlgTest, CancelRestoresAndSingleChannelHasNoXy) {
     EXPECT_EQ(doc.m_scope.m_nPosition2, 10);
     dlg.reject();
     EXPECT_EQ(doc.m_scope.m_nPosition2, 0);
-    EXPECT_NE(FindAppCommand(cmd::ID_SCOPE_SETTINGS), nullptr);
-    EXPECT_NE(FindAppCommand(cmd::ID_SAVE_RESULT), nullptr);
 }

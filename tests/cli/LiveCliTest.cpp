@@ -14,12 +14,6 @@
 
 namespace {
 
-using RunResult = CliRunResult;
-
-RunResult RunCommand(const std::vector<std::string>& words) {
-    return RunCliWords(words);
-}
-
 // Opens a saved spectrum (.opr) through the document.
 void ExpectSameSpectrum(const std::string& opr, const CKymoDoc& file, int n, bool twoChannels) {
     CScriptedUi ui;
@@ -64,7 +58,7 @@ TEST_P(LiveSpectrumCli, SavedResultEqualsTheFileAnalysisOfTheRecording) {
                                       "--record",
                                       rec};
     words.insert(words.end(), c.options.begin(), c.options.end());
-    const RunResult r = RunCommand(words);
+    const CliRunResult r = RunCliWords(words);
     ASSERT_EQ(r.rc, 0) << r.err;
 
     CScriptedUi ui;
@@ -117,8 +111,8 @@ TEST(LiveSpectrumCliFaults, EachDeviceFaultIsReportedAndNothingHangs) {
     };
     for (const Fault& f : faults) {
         TempDir dir;
-        const RunResult r = RunCommand({"live", "spectrum", "--device", "virtual", "--dut", f.dut,
-                                        "--updates", "1000", "-o", dir.Path("x.opr")});
+        const CliRunResult r = RunCliWords({"live", "spectrum", "--device", "virtual", "--dut",
+                                            f.dut, "--updates", "1000", "-o", dir.Path("x.opr")});
         EXPECT_EQ(r.rc, 1) << f.dut;
         EXPECT_NE(r.err.find(f.message), std::string::npos) << f.dut << ": " << r.err;
     }
@@ -141,7 +135,7 @@ TEST(LiveSpectrumCliOptions, BadValuesAreRefused) {
         std::vector<std::string> words = {"live",      "spectrum", "--device", "virtual",
                                           "--updates", "1",        "-o",       "x.opr"};
         words.insert(words.end(), b.words.begin(), b.words.end());
-        const RunResult r = RunCommand(words);
+        const CliRunResult r = RunCliWords(words);
         EXPECT_NE(r.rc, 0);
         EXPECT_NE(r.err.find(b.message), std::string::npos) << r.err;
     }
@@ -154,7 +148,7 @@ TEST(PlayCli, PlaysEveryFrameOfTheFile) {
     f.rate = 44100;
     const std::vector<int> samples = SineSamples(10000, 2, 12000, 0.01);
     TempDir::WriteFile(wav, BuildWav(f, samples));
-    const RunResult r = RunCommand({"play", wav, "--device", "virtual", "--record", rec});
+    const CliRunResult r = RunCliWords({"play", wav, "--device", "virtual", "--record", rec});
     ASSERT_EQ(r.rc, 0) << r.err;
     CScriptedUi ui;
     CKymoDoc played(ui);
@@ -171,8 +165,8 @@ TEST(PlayCli, PlaysEveryFrameOfTheFile) {
 namespace {
 TEST(LiveSpectrumCliStats, PrintsTheFiguresOfTheRun) {
     TempDir dir;
-    const RunResult r = RunCommand({"live", "spectrum", "--device", "virtual", "--stats",
-                                    "--updates", "3", "-o", dir.Path("s.csv")});
+    const CliRunResult r = RunCliWords({"live", "spectrum", "--device", "virtual", "--stats",
+                                        "--updates", "3", "-o", dir.Path("s.csv")});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out.rfind("updates=3 seconds=", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(" buffers=3 skipped_busy=0 output_underruns=0 not_whole_blocks=0 "

@@ -1,3 +1,4 @@
+#include "LiveCliSupport.h"
 #include "cli/CliCommand.h"
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
@@ -16,17 +17,6 @@
 
 namespace {
 
-struct RunResult {
-    int rc;
-    std::string out, err;
-};
-
-RunResult RunCommand(const std::vector<std::string>& words) {
-    std::ostringstream out, err;
-    const int rc = RunCli(words, out, err);
-    return {rc, out.str(), err.str()};
-}
-
 // What the generator plays on the card, recorded, is byte for byte the file "Wave保存" writes
 // for the same settings and length.
 TEST(LiveInstrumentsCli, GeneratorPlaysWhatItsFileHolds) {
@@ -36,12 +26,12 @@ TEST(LiveInstrumentsCli, GeneratorPlaysWhatItsFileHolds) {
                                           "--noise", "-40:-36",  "--seed",   "9"};
     std::vector<std::string> gen = {"generate", "--seconds", "8", "-o", dir.Path("gen.wav")};
     gen.insert(gen.end(), mix.begin(), mix.end());
-    const RunResult g = RunCommand(gen);
+    const CliRunResult g = RunCliWords(gen);
     ASSERT_EQ(g.rc, 0) << g.err;
     std::vector<std::string> live = {"live",      "generator", "--device", "virtual",
                                      "--seconds", "8",         "--record", dir.Path("rec.wav")};
     live.insert(live.end(), mix.begin(), mix.end());
-    const RunResult l = RunCommand(live);
+    const CliRunResult l = RunCliWords(live);
     ASSERT_EQ(l.rc, 0) << l.err;
     const auto a = TempDir::ReadFile(dir.Path("gen.wav"));
     const auto b = TempDir::ReadFile(dir.Path("rec.wav"));
@@ -52,11 +42,11 @@ TEST(LiveInstrumentsCli, GeneratorPlaysWhatItsFileHolds) {
 // Values the generator refuses are reported with its messages.
 TEST(LiveInstrumentsCli, GenerateRefusesBadValues) {
     TempDir dir;
-    const RunResult r =
-        RunCommand({"generate", "--square", "2500:-6", "--seconds", "1", "-o", dir.Path("x.wav")});
+    const CliRunResult r =
+        RunCliWords({"generate", "--square", "2500:-6", "--seconds", "1", "-o", dir.Path("x.wav")});
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("設定周波数は0Hz以上～2000Hzまでとして下さい。"), std::string::npos);
-    const RunResult s = RunCommand({"generate", "--seconds", "1001", "-o", dir.Path("x.wav")});
+    const CliRunResult s = RunCliWords({"generate", "--seconds", "1001", "-o", dir.Path("x.wav")});
     EXPECT_EQ(s.rc, 1);
     EXPECT_NE(s.err.find("録音時間は1～1000秒の整数値にして下さい。"), std::string::npos);
 }
@@ -65,10 +55,10 @@ TEST(LiveInstrumentsCli, GenerateRefusesBadValues) {
 // saved sweep crosses the level at its middle, between the two samples the fraction names.
 TEST(LiveInstrumentsCli, ScopeSweepCrossesTheLevelAtTheDelay) {
     TempDir dir;
-    const RunResult r = RunCommand({"live", "scope", "--device", "virtual", "--dut",
-                                    "in1=src;in2=src;src=tone:1234:16000", "--trigger", "30",
-                                    "--slope", "fall", "--delay", "50", "--mode", "normal",
-                                    "--updates", "3", "-o", dir.Path("sweep.opr")});
+    const CliRunResult r = RunCliWords({"live", "scope", "--device", "virtual", "--dut",
+                                        "in1=src;in2=src;src=tone:1234:16000", "--trigger", "30",
+                                        "--slope", "fall", "--delay", "50", "--mode", "normal",
+                                        "--updates", "3", "-o", dir.Path("sweep.opr")});
     ASSERT_EQ(r.rc, 0) << r.err;
     CScriptedUi ui;
     CKymoDoc doc(ui);
@@ -84,7 +74,7 @@ TEST(LiveInstrumentsCli, ScopeSweepCrossesTheLevelAtTheDelay) {
 // The servo analyzer from the command line: the saved transfer function of a low-pass device.
 TEST(LiveInstrumentsCli, ServoSavesTheTransferFunction) {
     TempDir dir;
-    const RunResult r = RunCommand(
+    const CliRunResult r = RunCliWords(
         {"live", "servo", "--device", "virtual", "--dut", "in1=out1;in2=out1;dut2=biquad:lpf:2500",
          "--points", "1024", "--excitation", "0", "--updates", "2", "-o", dir.Path("h.opr")});
     ASSERT_EQ(r.rc, 0) << r.err;
@@ -103,8 +93,8 @@ TEST(LiveInstrumentsCli, ServoSavesTheTransferFunction) {
         ASSERT_NEAR(20 * std::log10(std::abs(m / h)), 0.0, 0.05) << k;
         ASSERT_NEAR(std::arg(m / h) * 180 / std::numbers::pi, 0.0, 0.5) << k;
     }
-    EXPECT_EQ(RunCommand({"live", "servo", "--device", "virtual", "--excitation", "6", "--updates",
-                          "1", "-o", dir.Path("h.opr")})
+    EXPECT_EQ(RunCliWords({"live", "servo", "--device", "virtual", "--excitation", "6", "--updates",
+                           "1", "-o", dir.Path("h.opr")})
                   .rc,
               1);
 }
@@ -113,10 +103,10 @@ TEST(LiveInstrumentsCli, ServoSavesTheTransferFunction) {
 // are left out and counted in --stats, and the averaged result is the device's.
 TEST(LiveInstrumentsCli, ServoFirstRunLeavesOutBlocksWithoutExcitation) {
     TempDir dir;
-    const RunResult r = RunCommand({"live", "servo", "--device", "virtual", "--dut",
-                                    "mute=30000;in1=out1;in2=out1;dut2=gain:0.5", "--points",
-                                    "1024", "--excitation", "0", "--average", "--stats",
-                                    "--updates", "4", "-o", dir.Path("h.csv")});
+    const CliRunResult r = RunCliWords({"live", "servo", "--device", "virtual", "--dut",
+                                        "mute=30000;in1=out1;in2=out1;dut2=gain:0.5", "--points",
+                                        "1024", "--excitation", "0", "--average", "--stats",
+                                        "--updates", "4", "-o", dir.Path("h.csv")});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.out.rfind("updates=4 ", 0), 0u) << r.out;
     const auto notWhole = r.out.find(" not_whole_blocks=");
@@ -143,9 +133,9 @@ TEST(LiveInstrumentsCli, ServoFirstRunLeavesOutBlocksWithoutExcitation) {
 // The measured loop delay (the virtual card's 1999 frames) in --stats and in the CSV export.
 TEST(LiveInstrumentsCli, ServoReportsTheLoopDelay) {
     TempDir dir;
-    const RunResult r =
-        RunCommand({"live", "servo", "--device", "virtual", "--dut", "in1=out1;in2=out1",
-                    "--excitation", "1", "--stats", "--updates", "2", "-o", dir.Path("h.csv")});
+    const CliRunResult r =
+        RunCliWords({"live", "servo", "--device", "virtual", "--dut", "in1=out1;in2=out1",
+                     "--excitation", "1", "--stats", "--updates", "2", "-o", dir.Path("h.csv")});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.out.find(" not_whole_blocks=0 after_gap_blocks=0 rate=48000 "
                          "loop_delay_frames=1999 loop_delay_ms=41.646\n"),
@@ -163,9 +153,9 @@ TEST(LiveInstrumentsCli, ServoReportsTheLoopDelay) {
 // No excitation ever comes back: the run stops with its message and fails.
 TEST(LiveInstrumentsCli, ServoWithoutExcitationFails) {
     TempDir dir;
-    const RunResult r =
-        RunCommand({"live", "servo", "--device", "virtual", "--dut", "in1=0;in2=0", "--excitation",
-                    "1", "--updates", "2", "-o", dir.Path("h.opr")});
+    const CliRunResult r =
+        RunCliWords({"live", "servo", "--device", "virtual", "--dut", "in1=0;in2=0", "--excitation",
+                     "1", "--updates", "2", "-o", dir.Path("h.opr")});
     EXPECT_EQ(r.rc, 1);
     EXPECT_NE(r.err.find("ch1に励振信号が戻ってきません。"), std::string::npos) << r.err;
     EXPECT_FALSE(std::ifstream(dir.Path("h.opr")).good());

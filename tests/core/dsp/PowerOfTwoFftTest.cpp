@@ -19,6 +19,9 @@
 
 namespace {
 
+// The largest size, 2^13 points, of the table of sizes and builds at the end.
+constexpr int kTableLog2Max = 13;
+
 using Cx = std::complex<double>;
 
 int Reverse(int i, int bits) {
@@ -76,40 +79,6 @@ struct SimdLevelScope {
 };
 
 } // namespace
-
-// The document FFT, forward (scaled by 1/n) and inverse, against a double transform on the same
-// twiddle values: every size it accepts, errors of float rounding only.
-TEST(PowerOfTwoFftTest, DocumentFftAgreesWithADoubleTransformOnItsTables) {
-    CScriptedUi ui;
-    CKymoDoc doc(ui);
-    for (int log2n = 1; log2n <= 15; ++log2n) {
-        const int n = 1 << log2n;
-        std::mt19937 rng(100 + log2n);
-        std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-        std::vector<float> re(n), im(n);
-        std::vector<Cx> x(n);
-        for (int i = 0; i < n; ++i) {
-            re[i] = d(rng);
-            im[i] = d(rng);
-            x[i] = Cx(re[i], im[i]);
-        }
-        for (int direction : {1, 2}) {
-            std::vector<float> r = re, i = im;
-            doc.FftBitReverse(n, r.data(), i.data());
-            doc.FftButterflies(log2n, direction, r.data(), i.data());
-            const std::vector<Cx> ref = ReferenceFft(x, direction == 1 ? -1 : 1);
-            const double scale = direction == 1 ? 1.0 / n : 1.0;
-            double worst = 0, power = 0;
-            for (int k = 0; k < n; ++k) {
-                worst = std::max(worst, std::abs(Cx(r[k], i[k]) - ref[k] * scale));
-                power += std::norm(ref[k] * scale);
-            }
-            // Float rounding grows with the number of passes: a few units per pass, relative to
-            // the root-mean-square output.
-            EXPECT_LT(worst / std::sqrt(power / n), 3e-7 * log2n) << n << " " << direction;
-        }
-    }
-}
 
 namespace {
 
@@ -229,8 +198,9 @@ TEST(PowerOfTwoFftTest, DocumentFftIgnoresTablesOfAnotherSize) {
 }
 
 // Every build of the kernels (baseline, AVX2 with FMA and AVX-512, as far as this processor has
-// them): the reordering against the bit-reversal formula and the document FFT, forward and
-// inverse, against a direct DFT (up to 2048 points; beyond, the double transform on the tables).
+// them): the reordering against the bit-reversal formula at every size, and the document FFT,
+// forward and inverse, at the sizes above the table below (16384 and 32768 points) against the
+// double transform on the tables.
 TEST(PowerOfTwoFftTest, EveryKernelBuildAgreesWithADirectDft) {
     CScriptedUi ui;
     CKymoDoc doc(ui);
@@ -253,14 +223,14 @@ TEST(PowerOfTwoFftTest, EveryKernelBuildAgreesWithADirectDft) {
                 ASSERT_EQ(r[k], re[Reverse(k, log2n)]) << static_cast<int>(level) << " " << n;
                 ASSERT_EQ(i[k], im[Reverse(k, log2n)]) << static_cast<int>(level) << " " << n;
             }
+            if (log2n <= kTableLog2Max) continue;
             for (int direction : {1, 2}) {
                 r = re;
                 i = im;
                 doc.FftBitReverse(n, r.data(), i.data());
                 doc.FftButterflies(log2n, direction, r.data(), i.data());
                 const int sign = direction == 1 ? -1 : 1;
-                const std::vector<Cx> ref =
-                    log2n <= 11 ? DirectDft(x, sign) : ReferenceFft(x, sign);
+                const std::vector<Cx> ref = ReferenceFft(x, sign);
                 const double scale = direction == 1 ? 1.0 / n : 1.0;
                 double worst = 0, power = 0;
                 for (int k = 0; k < n; ++k) {
@@ -289,7 +259,7 @@ void PrintTo(const SizeOnBuild& c, std::ostream* os) {
 std::vector<SizeOnBuild> EverySizeOnEveryBuild() {
     std::vector<SizeOnBuild> cases;
     for (SimdLevel level : {SimdLevel::Baseline, SimdLevel::Avx2Fma, SimdLevel::Avx512})
-        for (int log2n = 1; log2n <= 13; ++log2n) cases.push_back({level, log2n});
+        for (int log2n = 1; log2n <= kTableLog2Max; ++log2n) cases.push_back({level, log2n});
     return cases;
 }
 
