@@ -98,6 +98,7 @@ void CKymoView::RenderPicture() {
     target.origin = -ScrollOffset();
     const DrawResult result = DrawDocumentView(painter, m_doc, m_state, target);
     painter.end();
+    ApplyDocumentChanges(m_doc, result.changes);
     if (InvertsWhileMeasuring(m_doc)) m_picture.invertPixels();
     m_bPictureValid = true;
     ShowWarning(result);
@@ -322,8 +323,9 @@ void CKymoView::PrintDocument(QPrinter& printer) {
     target.printing = true;
     target.scale = printer.resolution() / 100.0;
     target.size = printer.pageLayout().paintRectPixels(printer.resolution()).size();
-    DrawDocumentView(painter, m_doc, m_state, target);
+    const DrawResult result = DrawDocumentView(painter, m_doc, m_state, target);
     painter.end();
+    ApplyDocumentChanges(m_doc, result.changes);
 }
 
 void CKymoView::OnFilePrint() {

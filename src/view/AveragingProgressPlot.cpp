@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-void DrawAveragingProgress(PlotCanvas& c, CKymoDoc& doc, ViewState& state, const ViewLayout& l) {
+void DrawAveragingProgress(PlotCanvas& c, const CKymoDoc& doc, ViewState& state,
+                           const ViewLayout& l) {
     const AveragingProgress& p = doc.m_averaging;
     if (!p.running || p.refreshes == 0) return;
     const int n = doc.m_nPoints;

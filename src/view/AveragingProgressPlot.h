@@ -9,4 +9,5 @@ struct ViewLayout;
 // upper panel, the running average in the lower one (PlotLogProgress for the spectrum and the
 // transfer function, PlotCorrelation for the correlations). Draws nothing before the first
 // running display of a pass.
-void DrawAveragingProgress(PlotCanvas& c, CKymoDoc& doc, ViewState& state, const ViewLayout& l);
+void DrawAveragingProgress(PlotCanvas& c, const CKymoDoc& doc, ViewState& state,
+                           const ViewLayout& l);

@@ -69,7 +69,7 @@ bool IsWindowed(const CKymoDoc& doc) {
     return wnd::LabelsWindowed(doc.m_nWindowType);
 }
 
-DrawResult DrawDocumentView(QPainter& painter, CKymoDoc& doc, ViewState& state,
+DrawResult DrawDocumentView(QPainter& painter, const CKymoDoc& doc, ViewState& state,
                             const DrawTarget& target) {
     DrawResult result;
     const int k = doc.disp_mode1;
@@ -96,7 +96,7 @@ DrawResult DrawDocumentView(QPainter& painter, CKymoDoc& doc, ViewState& state,
 
     if (!IsBufferedKind(k)) {
         if (doc.disp_mode3 == chan::TooManyChannels) {
-            doc.disp_mode3 = 0;
+            result.changes.clearChannelWarning = true;
             result.warning = viewmsg::kBadFormat;
             result.repaint = true;
             painter.restore();
@@ -118,10 +118,10 @@ DrawResult DrawDocumentView(QPainter& painter, CKymoDoc& doc, ViewState& state,
     if (it != Painters().end())
         it->second(canvas, doc, state, layout);
     else
-        DrawKindPanels(canvas, doc, state, layout);
-    doc.m_bRealBusy = 0;
+        DrawKindPanels(canvas, doc, state, layout, result.changes);
+    result.changes.clearRealBusy = true;
     // The histories live until another data kind is drawn.
-    if (!kind::IsSpectrum3d(k) && doc.m_pHistory3D1) doc.Release3dHistory();
+    result.changes.release3dHistory = !kind::IsSpectrum3d(k);
     result.panelsDrawn = true;
     painter.restore();
     return result;
@@ -135,6 +135,7 @@ QImage RenderDocumentView(CKymoDoc& doc, ViewState& state, const QSize& size, Dr
     target.size = size;
     const DrawResult r = DrawDocumentView(painter, doc, state, target);
     painter.end();
+    ApplyDocumentChanges(doc, r.changes);
     if (result) *result = r;
     return image;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/DocumentChanges.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotScale.h"
 #include "view/Spectrum3dPicture.h"
@@ -53,14 +54,18 @@ struct DrawResult {
     std::string warning;      // message to show ("注意メッセージ") after the redraw, if any
     bool repaint = false;     // the view should be drawn again (erasing) after the warning
     std::vector<DrawnText> texts; // every text of the redraw, with its cell in device pixels
+    DocumentChanges changes;      // what the redraw changes in the document, to be applied
 };
 
-// Draws the document's current data kind as the main view does (with all side effects on the
-// document: scales, envelope, m_bRealBusy ...). Usable without widgets.
-DrawResult DrawDocumentView(QPainter& painter, CKymoDoc& doc, ViewState& state,
+// Draws the document's current data kind as the main view does, reading the document only:
+// the view's own state (scales, envelope ...) is updated, and what the redraw changes in the
+// document comes back in DrawResult::changes for the caller to apply (ApplyDocumentChanges).
+// Usable without widgets.
+DrawResult DrawDocumentView(QPainter& painter, const CKymoDoc& doc, ViewState& state,
                             const DrawTarget& target);
 
-// Renders the view into an image of `size` pixels (white ground), as the screen shows it.
+// Renders the view into an image of `size` pixels (white ground), as the screen shows it, and
+// applies the redraw's changes to the document.
 QImage RenderDocumentView(CKymoDoc& doc, ViewState& state, const QSize& size,
                           DrawResult* result = nullptr);
 
@@ -80,6 +85,6 @@ bool IsWindowed(const CKymoDoc& doc);
 
 // Kinds drawn by other subsystems (averaging analyses, 3D picture, tube amplifier ...) register
 // their painter here; it replaces the view's own panels for that kind.
-using KindPainter =
-    std::function<void(PlotCanvas& canvas, CKymoDoc& doc, ViewState& state, const ViewLayout&)>;
+using KindPainter = std::function<void(PlotCanvas& canvas, const CKymoDoc& doc, ViewState& state,
+                                       const ViewLayout&)>;
 bool RegisterKindPainter(int kind, KindPainter painter);

@@ -77,7 +77,8 @@ std::vector<StageResponse> StageResponses(const CKymoDoc& doc) {
 
 } // namespace
 
-bool DrawInstrumentPanels(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const ViewLayout& l) {
+bool DrawInstrumentPanels(PlotCanvas& c, const CKymoDoc& doc, ViewState& st, const ViewLayout& l,
+                          DocumentChanges& changes) {
     const int k = doc.disp_mode1;
     const int n = doc.m_nPoints;
     const double dt = doc.m_fDt;
@@ -236,13 +237,20 @@ bool DrawInstrumentPanels(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const Vie
         PlotTubeScope(up, l.upper, l.lower, doc);
         return true;
     }
-    case kind::FilterStages:
+    case kind::FilterStages: {
+        // The stages' product is the filter's overall response: drawn below, and kept by the
+        // document in m_fRe / m_fIm.
+        std::vector<float>& re = changes.responseRe;
+        std::vector<float>& im = changes.responseIm;
+        re = doc.m_fRe;
+        im = doc.m_fIm;
         PlotStages(c, l.upper, StageResponses(doc), doc.m_nStageShown, doc.m_bStageCumulative != 0,
                    TopLevel(doc), BottomLevel(doc), n, e, st.m_nPhaseMode,
-                   "[f特性表示:ｽﾃｰｼﾞ別計算結果]", doc.m_fRe.data(), doc.m_fIm.data());
-        PlotBode(c, l.lower, doc.m_fRe.data(), doc.m_fIm.data(), TopLevel(doc), BottomLevel(doc),
-                 false, n, e, true, st.m_nPhaseMode, "[f特性表示:Filter計算結果]");
+                   "[f特性表示:ｽﾃｰｼﾞ別計算結果]", re.data(), im.data());
+        PlotBode(c, l.lower, re.data(), im.data(), TopLevel(doc), BottomLevel(doc), false, n, e,
+                 true, st.m_nPhaseMode, "[f特性表示:Filter計算結果]");
         return true;
+    }
     default:
         return false;
     }

@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "dsp/WindowKinds.h"
+#include "view/DocumentChanges.h"
 #include "view/DocumentView.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotRoutines.h"
@@ -13,12 +14,8 @@
 
 namespace {
 
-void CopyRecord(const std::vector<float>& from, std::vector<float>& to, int n) {
-    std::copy(from.begin(), from.begin() + std::min<std::size_t>(n, from.size()), to.begin());
-}
-
 // Lower panel of the complex results of kinds 2 and 7.
-void DrawComplexPanel(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const PanelRect& r) {
+void DrawComplexPanel(PlotCanvas& c, const CKymoDoc& doc, ViewState& st, const PanelRect& r) {
     const int k = doc.disp_mode1;
     const int mode = doc.disp_mode2;
     const char* title = ComplexPanelTitle(k, mode);
@@ -78,7 +75,8 @@ const char* ComplexPanelTitle(int k, int mode) {
     }
 }
 
-void DrawKindPanels(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const ViewLayout& l) {
+void DrawKindPanels(PlotCanvas& c, const CKymoDoc& doc, ViewState& st, const ViewLayout& l,
+                    DocumentChanges& changes) {
     const int k = doc.disp_mode1;
     const int n = doc.m_nPoints;
     const double dt = doc.m_fDt;
@@ -89,21 +87,21 @@ void DrawKindPanels(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const ViewLayou
     case kind::None: {
         const int random =
             st.startScreenRandom >= 0 ? st.startScreenRandom : (std::rand() & 0x7fff);
-        DrawStartScreen(c, doc, l.upper, random);
+        DrawStartScreen(c, doc, l.upper, random, changes);
         break;
     }
     case kind::TimeRecord:
-        CopyRecord(doc.m_fWave1, doc.m_fWave2, n);
+        changes.copyWaveRecord = n;
         PlotTrace(c, l.upper, doc.m_fWave1.data(), nullptr, s.m_fMaxWave, 0, n, dt,
                   tracetype::Impulse, "[ｲﾝﾊﾟﾙｽ応答1]", step);
         if (windowed) {
-            CopyRecord(doc.m_fWork1, doc.m_fWork2, n);
+            changes.copyWorkRecord = n;
             PlotTrace(c, l.lower, doc.m_fWork1.data(), nullptr, s.m_fMaxWork, 0, n, dt,
                       tracetype::Time, "[時間表示:窓付]", step);
         }
         break;
     case kind::Spectrum:
-        CopyRecord(doc.m_fWork1, doc.m_fWork2, n);
+        changes.copyWorkRecord = n;
         PlotTrace(c, l.upper, doc.m_fWork1.data(), nullptr, s.m_fMaxWork, 0, n, dt,
                   tracetype::Impulse,
                   doc.m_nWindowType == wnd::None ? "[ｲﾝﾊﾟﾙｽ応答2]" : "[ｲﾝﾊﾟﾙｽ応答:窓付2]", step);
@@ -116,10 +114,10 @@ void DrawKindPanels(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const ViewLayou
         break;
     case kind::Wave:
     case kind::WaveAgain:
-        DrawWaveOverview(c, doc, st.envelope, l.upper, l.lower);
+        DrawWaveOverview(c, doc, st.envelope, l.upper, l.lower, changes);
         break;
     case kind::FilterResult:
-        DrawFilterOverview(c, doc, st.envelope, st.filterEnvelope, l.upper, l.lower);
+        DrawFilterOverview(c, doc, st.envelope, st.filterEnvelope, l.upper, l.lower, changes);
         break;
     case kind::CutOneChannel:
         PlotTrace(c, l.upper, doc.m_fWave1.data(), nullptr, s.m_fMaxWave, 0, n, dt, tracetype::Time,
@@ -136,7 +134,7 @@ void DrawKindPanels(PlotCanvas& c, CKymoDoc& doc, ViewState& st, const ViewLayou
                       s.m_fMaxWork, n, dt, tracetype::TimeTwo, "[窓関数表示：両ch]", step);
         break;
     default:
-        DrawInstrumentPanels(c, doc, st, l);
+        DrawInstrumentPanels(c, doc, st, l, changes);
         break;
     }
 }

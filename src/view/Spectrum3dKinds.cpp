@@ -108,7 +108,7 @@ QImage RenderFinished3d(const CKymoDoc& doc, Picture3dState& st, QSize size) {
     return image;
 }
 
-bool DrawSpectrum3dKinds(PlotCanvas& c, CKymoDoc& doc, ViewState& vs, const ViewLayout& l) {
+bool DrawSpectrum3dKinds(PlotCanvas& c, const CKymoDoc& doc, ViewState& vs, const ViewLayout& l) {
     Picture3dState& st = vs.picture3d;
     switch (doc.disp_mode1) {
     case kind::Spectrum3dFinished:

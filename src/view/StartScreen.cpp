@@ -1,6 +1,7 @@
 #include "view/StartScreen.h"
 
 #include "document/CKymoDoc.h"
+#include "view/DocumentChanges.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotColours.h"
 #include "view/PlotRoutines.h"
@@ -8,14 +9,19 @@
 #include <algorithm>
 #include <cmath>
 
-void DrawStartScreen(PlotCanvas& c, CKymoDoc& doc, const PanelRect& r, int randomValue) {
-    const int n = std::min<int>(doc.m_nPoints, static_cast<int>(doc.m_fWave1.size()));
+void DrawStartScreen(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, int randomValue,
+                     DocumentChanges& changes) {
+    const int n = std::max(0, std::min<int>(doc.m_nPoints, static_cast<int>(doc.m_fWave1.size())));
     const std::string title = "Sonalyx";
+    std::vector<float>& x = changes.figure1;
+    std::vector<float>& y = changes.figure2;
+    x.assign(static_cast<std::size_t>(n), 0.0f);
+    y.assign(static_cast<std::size_t>(n), 0.0f);
     if (randomValue > 16383) {
         const int k = (randomValue >> 12) + 21;
         for (int i = 0; i < n; ++i) {
-            doc.m_fWave1[i] = static_cast<float>(std::sin(2 * M_PI * 10 * i / n));
-            doc.m_fWave2[i] = static_cast<float>(std::sin(M_PI * k * i / n));
+            x[i] = static_cast<float>(std::sin(2 * M_PI * 10 * i / n));
+            y[i] = static_cast<float>(std::sin(M_PI * k * i / n));
         }
         DrawPanelFrame(c, r, title, PanelGrid::Linear);
         const double midX = (r.left + r.right) / 2.0;
@@ -23,18 +29,16 @@ void DrawStartScreen(PlotCanvas& c, CKymoDoc& doc, const PanelRect& r, int rando
         QPolygonF pts;
         pts.reserve(n);
         for (int i = 0; i < n; ++i) {
-            pts.append(QPointF(midX + (r.right - midX) * doc.m_fWave1[i],
-                               mid + (r.upper - mid) * doc.m_fWave2[i]));
+            pts.append(QPointF(midX + (r.right - midX) * x[i], mid + (r.upper - mid) * y[i]));
         }
         c.SetPen(plotcolour::First());
         c.Polyline(pts);
     } else {
         for (int i = 0; i < n; ++i) {
-            doc.m_fWave1[i] = static_cast<float>(std::sin(2 * M_PI * i / n));
-            doc.m_fWave2[i] = static_cast<float>(std::cos(2 * M_PI * i / n));
+            x[i] = static_cast<float>(std::sin(2 * M_PI * i / n));
+            y[i] = static_cast<float>(std::cos(2 * M_PI * i / n));
         }
-        PlotTrace(c, r, doc.m_fWave1.data(), doc.m_fWave2.data(), 1.0, 1.0, n, doc.m_fDt,
-                  tracetype::TimeTwo, title);
+        PlotTrace(c, r, x.data(), y.data(), 1.0, 1.0, n, doc.m_fDt, tracetype::TimeTwo, title);
     }
     const double W = r.W();
     const double H = r.H();

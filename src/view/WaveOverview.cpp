@@ -2,6 +2,7 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "view/DocumentChanges.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotColours.h"
 #include "view/PlotRoutines.h"
@@ -33,6 +34,26 @@ float ImageSample(const CKymoDoc& doc, const std::uint8_t* image, int size, int 
                          static_cast<long long>(frame) * doc.m_nBlockSize + (channel - 1) * width;
     if (width == 0 || at + width > size) return 0;
     return ReadSample16(image + at, coding);
+}
+
+// The whole-wave scale of a freshly built envelope.
+DocumentChanges::WaveScale ScaleOf(const CKymoDoc& doc, const WaveEnvelope& env) {
+    DocumentChanges::WaveScale scale;
+    if (doc.m_nSamplesPerSec > 0) scale.dt = 1.0f / doc.m_nSamplesPerSec;
+    scale.frames = static_cast<float>(doc.m_nFrames);
+    scale.amp = env.amp;
+    return scale;
+}
+
+// The sample interval and length the panels show: the scale this redraw takes, else the
+// document's.
+struct WaveSeconds {
+    double frames;
+    float dt;
+};
+WaveSeconds SecondsOf(const CKymoDoc& doc, const DocumentChanges& changes) {
+    if (!changes.waveScale) return {double(doc.m_fWaveFrames), doc.m_fWaveDt};
+    return {double(changes.waveScale->frames), changes.waveScale->dt.value_or(doc.m_fWaveDt)};
 }
 
 } // namespace
@@ -164,21 +185,20 @@ void DrawEnvelope(PlotCanvas& c, const PanelRect& r, const WaveEnvelope& env) {
     }
 }
 
-void DrawWaveOverview(PlotCanvas& c, CKymoDoc& doc, WaveEnvelope& env, const PanelRect& upper,
-                      const PanelRect& lower) {
+void DrawWaveOverview(PlotCanvas& c, const CKymoDoc& doc, WaveEnvelope& env, const PanelRect& upper,
+                      const PanelRect& lower, DocumentChanges& changes) {
     const bool justLoaded = doc.disp_mode0 == subreq::RawWave;
     if (justLoaded || env.frames != doc.m_nFrames || env.Empty()) {
-        if (doc.m_nSamplesPerSec > 0) doc.m_fWaveDt = 1.0f / doc.m_nSamplesPerSec;
-        doc.m_fWaveFrames = static_cast<float>(doc.m_nFrames);
         env = BuildWaveEnvelope(doc);
-        doc.m_fWaveAmp = env.amp;
+        changes.waveScale = ScaleOf(doc, env);
     }
-    DrawWavePanel(c, upper, "[時間表示]", double(doc.m_fWaveFrames) * doc.m_fWaveDt, env.amp);
+    const WaveSeconds s = SecondsOf(doc, changes);
+    DrawWavePanel(c, upper, "[時間表示]", s.frames * s.dt, env.amp);
     DrawEnvelope(c, upper, env);
-    DrawWavePanel(c, lower, "[エリア表示]", double(doc.m_nPoints) * doc.m_fWaveDt, env.amp);
+    DrawWavePanel(c, lower, "[エリア表示]", double(doc.m_nPoints) * s.dt, env.amp);
     if (justLoaded) {
         DrawHeaderLines(c, WaveHeaderLines(doc));
-        doc.disp_mode0 = subreq::HeaderDrawn;
+        changes.headerDrawn = true;
     }
 }
 
@@ -193,18 +213,18 @@ void DrawHeaderLines(PlotCanvas& c, const std::vector<std::string>& lines) {
     }
 }
 
-void DrawFilterOverview(PlotCanvas& c, CKymoDoc& doc, WaveEnvelope& wave, WaveEnvelope& filtered,
-                        const PanelRect& upper, const PanelRect& lower) {
+void DrawFilterOverview(PlotCanvas& c, const CKymoDoc& doc, WaveEnvelope& wave,
+                        WaveEnvelope& filtered, const PanelRect& upper, const PanelRect& lower,
+                        DocumentChanges& changes) {
     const bool fresh = doc.disp_mode0 == subreq::FilterResult;
     if (fresh || wave.frames != doc.m_nFrames || wave.Empty()) {
-        if (doc.m_nSamplesPerSec > 0) doc.m_fWaveDt = 1.0f / doc.m_nSamplesPerSec;
-        doc.m_fWaveFrames = static_cast<float>(doc.m_nFrames);
         wave = BuildWaveEnvelope(doc);
-        doc.m_fWaveAmp = wave.amp;
+        changes.waveScale = ScaleOf(doc, wave);
     }
     if (fresh || filtered.frames != doc.m_nFrames || filtered.Empty())
         filtered = BuildImageEnvelope(doc, doc.m_pFilterImage.get(), doc.m_nFilterImageSize);
-    const double seconds = double(doc.m_fWaveFrames) * doc.m_fWaveDt;
+    const WaveSeconds s = SecondsOf(doc, changes);
+    const double seconds = s.frames * s.dt;
     DrawWavePanel(c, upper, "[時間表示]", seconds, wave.amp);
     DrawEnvelope(c, upper, wave);
     DrawWavePanel(c, lower, "[FIRの結果表示]", seconds, filtered.amp);
@@ -213,6 +233,6 @@ void DrawFilterOverview(PlotCanvas& c, CKymoDoc& doc, WaveEnvelope& wave, WaveEn
         std::vector<std::string> lines = WaveHeaderLines(doc);
         lines.back() = FilterResultLine(doc);
         DrawHeaderLines(c, lines);
-        doc.disp_mode0 = subreq::HeaderDrawn;
+        changes.headerDrawn = true;
     }
 }

@@ -8,6 +8,7 @@
 
 class CKymoDoc;
 class PlotCanvas;
+struct DocumentChanges;
 
 // Min/max envelope of a whole recording, built once per load and kept by the view.
 struct WaveEnvelope {
@@ -34,16 +35,18 @@ std::string FilterResultLine(const CKymoDoc& doc);
 
 // Whole-wave display of kind 3: upper panel "[時間表示]" with the envelope, lower panel
 // "[エリア表示]". Builds the envelope when the document was just loaded (disp_mode0 = 5) or
-// when `env` does not belong to the current recording, stores its scale in m_fWaveAmp, and after
-// a load draws the header lines and moves disp_mode0 on to 3.
-void DrawWaveOverview(PlotCanvas& c, CKymoDoc& doc, WaveEnvelope& env, const PanelRect& upper,
-                      const PanelRect& lower);
+// when `env` does not belong to the current recording and then reports its scale (m_fWaveDt,
+// m_fWaveFrames, m_fWaveAmp) in `changes`; after a load draws the header lines and reports
+// disp_mode0 moving on to 3.
+void DrawWaveOverview(PlotCanvas& c, const CKymoDoc& doc, WaveEnvelope& env, const PanelRect& upper,
+                      const PanelRect& lower, DocumentChanges& changes);
 
 // Twin of the overview for kind 13: the wave image above, the whole filtered image below
 // "[FIRの結果表示]"; after a filtering run (disp_mode0 = 6) the header lines with the tap count
 // and cut-off.
-void DrawFilterOverview(PlotCanvas& c, CKymoDoc& doc, WaveEnvelope& wave, WaveEnvelope& filtered,
-                        const PanelRect& upper, const PanelRect& lower);
+void DrawFilterOverview(PlotCanvas& c, const CKymoDoc& doc, WaveEnvelope& wave,
+                        WaveEnvelope& filtered, const PanelRect& upper, const PanelRect& lower,
+                        DocumentChanges& changes);
 void DrawHeaderLines(PlotCanvas& c, const std::vector<std::string>& lines);
 
 // The envelope traces alone (used by the overview and its twin of the filtered image).

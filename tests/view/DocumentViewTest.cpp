@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -297,6 +299,16 @@ TEST_F(DocumentViewTest, CutRecordsOfBothChannelsAreDrawnWithTheirWindow) {
     EXPECT_GT(CountColour(image, lower, plotcolour::Second().rgb()), 50);
 }
 
+// Sign changes along a record: twice the periods of a sine, once per half period.
+int SignChanges(const std::vector<float>& x, int n) {
+    int changes = 0;
+    for (int i = 1; i < n; ++i)
+        if ((x[i - 1] < 0) != (x[i] < 0) && x[i] != 0 && x[i - 1] != 0) ++changes;
+    return changes;
+}
+
+// The start screen leaves its figure in the time buffers: one period of a sine and a cosine, or
+// the X-Y figure of a 10-period sine against one of 25 to 28 half periods.
 TEST_F(DocumentViewTest, StartScreenWritesItsFigureIntoTheTimeBuffers) {
     doc.disp_mode1 = kind::None;
     for (int random : {0, 30000}) {
@@ -304,14 +316,55 @@ TEST_F(DocumentViewTest, StartScreenWritesItsFigureIntoTheTimeBuffers) {
         const QImage image = Render();
         SaveToGallery(image, random ? "kind0_xy" : "kind0_sine");
         const int n = doc.m_nPoints;
+        const auto peak = [&](const std::vector<float>& x) {
+            float m = 0;
+            for (int i = 0; i < n; ++i) m = std::max(m, std::abs(x[i]));
+            return m;
+        };
+        EXPECT_NEAR(peak(doc.m_fWave1), 1.0f, 1e-3) << random;
+        EXPECT_NEAR(peak(doc.m_fWave2), 1.0f, 1e-3) << random;
         if (random == 0) {
             EXPECT_NEAR(doc.m_fWave1[n / 4], 1.0f, 1e-6);
             EXPECT_NEAR(doc.m_fWave2[0], 1.0f, 1e-6);
+            EXPECT_EQ(SignChanges(doc.m_fWave1, n), 1);
+            EXPECT_EQ(SignChanges(doc.m_fWave2, n), 2);
         } else {
-            const int k = (random >> 12) + 21;
-            EXPECT_NEAR(doc.m_fWave2[1], std::sin(M_PI * k / n), 1e-6);
+            EXPECT_EQ(SignChanges(doc.m_fWave1, n), 19);
+            const int halfPeriods = SignChanges(doc.m_fWave2, n) + 1;
+            EXPECT_GE(halfPeriods, 25);
+            EXPECT_LE(halfPeriods, 28);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Drawing reads the document only: what a redraw changes (the start figure, the busy flag)
+// comes back in the result and reaches the document when the caller applies it.
+TEST(DocumentViewChanges, DrawingLeavesTheDocumentToTheCaller) {
+    EnsureTestGuiApp();
+    CScriptedUi ui;
+    CKymoDoc doc(ui);
+    doc.disp_mode1 = kind::None;
+    doc.m_bRealBusy = 1;
+    const std::vector<float> before = doc.m_fWave1;
+    ViewState state;
+    state.startScreenRandom = 0;
+    QImage image(QSize(600, 500), QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawTarget target;
+    target.size = image.size();
+    const DrawResult result = DrawDocumentView(painter, doc, state, target);
+    painter.end();
+    EXPECT_EQ(doc.m_fWave1, before);
+    EXPECT_EQ(doc.m_bRealBusy, 1);
+    EXPECT_TRUE(result.changes.clearRealBusy);
+    ASSERT_EQ(static_cast<int>(result.changes.figure1.size()), doc.m_nPoints);
+    ApplyDocumentChanges(doc, result.changes);
+    EXPECT_EQ(doc.m_bRealBusy, 0);
+    EXPECT_NEAR(doc.m_fWave1[doc.m_nPoints / 4], 1.0f, 1e-6);
 }
 
 } // namespace
