@@ -159,11 +159,12 @@ TEST_F(AudioTubeDlgTest, AudioPanelRunsThdLikeTheCorePanel) {
 
         const CAudioResults core = CoreRun(dut);
         const auto& r = dlg->Panel().Results().m_fResult;
-        for (int i = 4; i < 8; ++i) EXPECT_NEAR(r[i], core.m_fResult[i], 1e-4) << i;
+        for (int i = CAudioResults::ThdL; i <= CAudioResults::ThdNR; ++i)
+            EXPECT_NEAR(r[i], core.m_fResult[i], 1e-4) << i;
         const double a = 32767.0 / 32768.0 * std::pow(10.0, -6.0 / 20.0);
-        EXPECT_NEAR(r[4], 100.0 * 0.02 * a / 2.0, 0.01);
-        EXPECT_EQ(Text(dlg, "result4"), QString::number(r[4], 'f', 4));
-        EXPECT_EQ(Text(dlg, "result5"), QString::number(r[5], 'f', 4));
+        EXPECT_NEAR(r[CAudioResults::ThdL], 100.0 * 0.02 * a / 2.0, 0.01);
+        EXPECT_EQ(Text(dlg, "result4"), QString::number(r[CAudioResults::ThdL], 'f', 4));
+        EXPECT_EQ(Text(dlg, "result5"), QString::number(r[CAudioResults::ThdR], 'f', 4));
         EXPECT_EQ(Text(dlg, "monitor1"), QStringLiteral("1125"));
         EXPECT_EQ(dlg->Panel().Results().m_nFlags, core.m_nFlags);
 

@@ -65,8 +65,8 @@ TEST(LiveAudioCli, ThdOfASecondOrderDeviceAndItsFile) {
     CAudioResults file;
     ASSERT_EQ(LoadAudioResults(ui, dir.Path("thd.audo"), file), 1);
     EXPECT_EQ(file.m_nFlags, (std::array<int, 6>{0, 1, 0, 0, 0, 0}));
-    EXPECT_NEAR(file.m_fResult[4], v["thd_l"], 1e-4);
-    EXPECT_NEAR(file.m_fResult[7], v["thdn_r"], 1e-4);
+    EXPECT_NEAR(file.m_fResult[CAudioResults::ThdL], v["thd_l"], 1e-4);
+    EXPECT_NEAR(file.m_fResult[CAudioResults::ThdNR], v["thdn_r"], 1e-4);
 }
 
 // A known leak gives its crosstalk at both frequencies into both channels; the run at 24 bits

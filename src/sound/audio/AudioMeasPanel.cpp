@@ -4,12 +4,14 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/DocumentUi.h"
-#include "dsp/MathConstants.h"
 #include "dsp/Tsp.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/audio/AudioEngine.h"
 #include "sound/audio/AudioMessages.h"
+#include "sound/audio/AudioResultText.h"
 #include "sound/audio/AudioSignals.h"
+#include "sound/audio/AudioStepSignal.h"
+#include "sound/audio/AudioSteps.h"
 #include "sound/audio/AudioTestFile.h"
 #include "sound/audio/TspOnset.h"
 #include "sound/engine/SoundCard.h"
@@ -34,19 +36,14 @@ constexpr std::size_t kTspOnsetTolerance = 512;
 constexpr long long kTspArrivalTolerance = 16;
 constexpr double kLoudDb = 60.0;
 
-// The item a step belongs to.
+// The item a step belongs to; -1 for the calibration and past the last step.
 int ItemOfStep(int step) {
-    static constexpr int kItem[] = {-1, 0, 1, 2, 3, 4, 5, 5, 5, 5};
-    return step >= 1 && step <= 9 ? kItem[step] : -1;
+    return audio::StepOf(step).item;
 }
 
 bool TspStep(int step) {
-    return step == 1 || step == 8 || step == 9;
+    return audio::StepOf(step).Tsp();
 }
-
-// The result-block slots of each item.
-constexpr int kFirstSlot[] = {0, 4, 8, 12, 16, 18};
-constexpr int kSlots[] = {4, 4, 4, 4, 2, 4};
 constexpr int kMaxIntervalTenths = 20;
 constexpr int kWidthTopLevelSteps = 10;
 constexpr int kTopLevelSteps = 5; // the top level runs from -50 to 50 dB
@@ -235,7 +232,7 @@ void CAudioMeasPanel::OnRun() {
 void CAudioMeasPanel::OnTakeReference() {
     if (m_nMode != Manual) return;
     if (!IsRunning()) {
-        m_doc.Ui().ShowMessage("ｽﾀｰﾄしてから基準ﾚﾍﾞﾙを取得して下さい。");
+        m_doc.Ui().ShowMessage(audiomsg::kStartBeforeReference);
         return;
     }
     m_fRefLevel[0] = m_fLevel[0];
@@ -250,18 +247,16 @@ void CAudioMeasPanel::OnBandLimit() {
 void CAudioMeasPanel::SetMode(int mode) {
     m_nLoud = 0;
     if (mode == Manual) {
-        m_doc.Ui().ShowMessage(
-            "この手動録音モードでは測定法に熟知していることと、\n "
-            "信号発生も自分で行う必要があります。"
-            "\n\n "
-            "注)このﾓｰﾄﾞは周波数特性と漏話をｻﾎﾟｰﾄしません。\n　　また、各項目毎の測定になります。");
+        m_doc.Ui().ShowMessage(audiomsg::kManualModeNotice);
         m_items.fill(false);
         m_items[CAudioResults::Thd] = true;
         const auto thd = m_results.m_fResult;
         m_results.m_fResult.fill(0.0f);
-        for (int i = 4; i < 8; ++i) m_results.m_fResult[i] = thd[i];
+        const int first = CAudioResults::FirstSlot(CAudioResults::Thd);
+        for (int i = first; i < first + CAudioResults::SlotCount(CAudioResults::Thd); ++i)
+            m_results.m_fResult[i] = thd[i];
     } else if (mode == Synchronous) {
-        m_doc.Ui().ShowMessage("試験信号作成時(Waveﾌｧｲﾙ)のｻﾝﾌﾟﾘﾝｸﾞ周波数(FS)\nに設定して下さい。");
+        m_doc.Ui().ShowMessage(audiomsg::kSynchronousRateNotice);
     }
     m_nMode = mode;
 }
@@ -273,8 +268,10 @@ void CAudioMeasPanel::SetItem(int item, bool on) {
     if (m_nMode == Manual && on) m_items.fill(false);
     m_items[item] = on;
     if (!on)
-        std::fill(m_results.m_fResult.begin() + kFirstSlot[item],
-                  m_results.m_fResult.begin() + kFirstSlot[item] + kSlots[item], 0.0f);
+        std::fill(m_results.m_fResult.begin() + CAudioResults::FirstSlot(item),
+                  m_results.m_fResult.begin() + CAudioResults::FirstSlot(item) +
+                      CAudioResults::SlotCount(item),
+                  0.0f);
 }
 
 void CAudioMeasPanel::SetAll(bool on) {
@@ -395,34 +392,32 @@ bool CAudioMeasPanel::SetDetail(int thdFreq, int thdDb, int im1, int im2, int im
     };
     char buf[256];
     const int r = m_nRate;
-    if (thdDb < -40 || thdDb > 0) return fail(ThdDb, "THD測定ﾚﾍﾞﾙが範囲外です(0～-40dB)");
-    if (im1Db < -40 || im1Db > -3) return fail(Im1Db, "IM測定ﾚﾍﾞﾙが範囲外です(-3～-40dB)");
-    if (im2Db < -40 || im2Db > -3) return fail(Im2Db, "IM測定ﾚﾍﾞﾙが範囲外です(-3～-40dB)");
+    if (thdDb < -40 || thdDb > 0) return fail(ThdDb, audiomsg::kThdLevelRange);
+    if (im1Db < -40 || im1Db > -3) return fail(Im1Db, audiomsg::kImLevelRange);
+    if (im2Db < -40 || im2Db > -3) return fail(Im2Db, audiomsg::kImLevelRange);
     if (std::pow(10.0, im1Db / 20.0) + std::pow(10.0, im2Db / 20.0) > 1.0) {
-        std::snprintf(
-            buf, sizeof buf,
-            "両方、又はどちらかのIM測定ﾚﾍﾞﾙが高過ぎます。\n  あとﾄｰﾀﾙで%ddB程下げて下さい。",
-            static_cast<int>(20.0 * std::log10(2.0 * std::pow(10.0, im2Db / 20.0))));
+        std::snprintf(buf, sizeof buf, audiomsg::kImLevelsTooHigh,
+                      static_cast<int>(20.0 * std::log10(2.0 * std::pow(10.0, im2Db / 20.0))));
         return fail(Im2Db, buf);
     }
     const int top = static_cast<int>(0.22 * r);
     const int topK = static_cast<int>(0.00022 * r);
     if (thdFreq < 40 || thdFreq > top) {
-        std::snprintf(buf, sizeof buf, "THD測定周波数が範囲外です(40Hz～%dkHz)", topK);
+        std::snprintf(buf, sizeof buf, audiomsg::kThdFreqRange, topK);
         return fail(ThdFreq, buf);
     }
     if (im1 < 60 || im1 > top) {
-        std::snprintf(buf, sizeof buf, "IM(1)の測定周波数が範囲外です(60Hz～%dkHz)", topK);
+        std::snprintf(buf, sizeof buf, audiomsg::kIm1FreqRange, topK);
         return fail(Im1, buf);
     }
     if (im2 < 60 || im2 > top) {
-        std::snprintf(buf, sizeof buf, "IM(2)の測定周波数が範囲外です(60Hz～%dkHz)", topK);
+        std::snprintf(buf, sizeof buf, audiomsg::kIm2FreqRange, topK);
         return fail(Im2, buf);
     }
     for (int i = 0; i < 2; ++i) {
         const int f = i == 0 ? f1 : f2;
         if (f < 20 || f > 0.45454545454545453 * r) {
-            std::snprintf(buf, sizeof buf, "周波数特性表示の範囲外です。(20Hz～%dkHz)", r / 2200);
+            std::snprintf(buf, sizeof buf, audiomsg::kFreqDisplayRange, r / 2200);
             return fail(i == 0 ? F1 : F2, buf);
         }
     }
@@ -447,54 +442,16 @@ bool CAudioMeasPanel::StepTicked(int step) const {
 }
 
 void CAudioMeasPanel::WriteSignal(std::uint8_t* out, std::uint32_t len) {
-    const int bytes = audio::ContainerFrameBytes(m_nWidthCode) / 2;
-    const int frames = static_cast<int>(len / (2 * bytes));
-    const double fs = audio::FullScale(m_nWidthCode);
-    const double a = audio::TspLevelA(m_nWidthCode), b = audio::TspLevelB(m_nWidthCode);
-    const double lt = std::pow(10.0, m_nThdDb / 20.0);
-    const double l1 = std::pow(10.0, m_nImDb[0] / 20.0), l2 = std::pow(10.0, m_nImDb[1] / 20.0);
-    const auto sine = [&](double f, long long n) {
-        return std::sin(kTwoPi * f * static_cast<double>(n) / m_nRate);
-    };
-    for (int i = 0; i < frames; ++i, ++m_nPhase) {
-        const long long n = m_nPhase;
-        const int k = i % kT;
-        double v[2] = {0.0, 0.0};
-        switch (m_nStep) {
-        case 0:
-            v[0] = v[1] = fs * sine(1000.0, n);
-            break;
-        case 1:
-            v[0] = v[1] = a * m_tsp[k];
-            break;
-        case 2:
-            v[0] = v[1] = fs * lt * sine(m_nThdFreq, n);
-            break;
-        case 4:
-            v[0] = v[1] = fs * 0.001 * sine(1000.0, n);
-            break;
-        case 5:
-            v[0] = v[1] = fs * (l1 * sine(m_nImFreq[0], n) + l2 * sine(m_nImFreq[1], n));
-            break;
-        case 6:
-            v[0] = fs * sine(1000.0, n), v[1] = fs * sine(10000.0, n);
-            break;
-        case 7:
-            v[0] = fs * sine(10000.0, n), v[1] = fs * sine(1000.0, n);
-            break;
-        case 8:
-            v[1] = b * m_tsp[k];
-            break;
-        case 9:
-            v[0] = b * m_tsp[k];
-            break;
-        default:
-            break;
-        }
-        for (int c = 0; c < 2; ++c)
-            audio::StoreSample(out + (static_cast<std::size_t>(i) * 2 + c) * bytes, v[c],
-                               m_nWidthCode, false);
+    audio::StepSignalSettings settings;
+    settings.rate = m_nRate;
+    settings.widthCode = m_nWidthCode;
+    settings.thdFreq = m_nThdFreq;
+    settings.thdDb = m_nThdDb;
+    for (int i = 0; i < 2; ++i) {
+        settings.imFreq[i] = m_nImFreq[i];
+        settings.imDb[i] = m_nImDb[i];
     }
+    audio::WriteStepSignal(audio::StepOf(m_nStep), settings, m_tsp, m_nPhase, out, len);
 }
 
 void CAudioMeasPanel::Fill(int index, std::uint8_t* in, std::uint8_t* out, std::uint32_t len) {
@@ -542,7 +499,7 @@ void CAudioMeasPanel::Fill(int index, std::uint8_t* in, std::uint8_t* out, std::
     if (m_nStep >= kDone) return;
     ++m_nSettle;
     const int settling = m_nMode == Manual ? 9 : 8;
-    m_doc.m_nPoints = TspStep(m_nStep) ? kT : kN;
+    m_doc.m_nPoints = audio::StepOf(m_nStep).points;
     const bool whole = HoldsTestSignal(in, len);
     if (m_nSettle < settling) return;
     if (m_nMode == Direct && m_engine->OutputRanDry()) {
@@ -723,12 +680,13 @@ bool CAudioMeasPanel::ComputeItem(int step, std::vector<float>& l, std::vector<f
     case 1: {
         float out[4];
         audio::FrequencyResponse(l.data(), r.data(), kT, m_nRate, m_nF1, m_nF2, out);
-        std::copy(out, out + 4, res.begin());
+        std::copy(out, out + 4, res.begin() + CAudioResults::FreqF1L);
         break;
     }
     case 2: {
         const audio::ThdResult t = audio::Thd(l.data(), r.data(), kN, m_nRate, band);
-        res[4] = t.thd[0], res[5] = t.thd[1], res[6] = t.thdN[0], res[7] = t.thdN[1];
+        res[CAudioResults::ThdL] = t.thd[0], res[CAudioResults::ThdR] = t.thd[1];
+        res[CAudioResults::ThdNL] = t.thdN[0], res[CAudioResults::ThdNR] = t.thdN[1];
         m_fMonitor[0] = std::trunc(t.fundamental);
         m_fMonitor[1] = 0.0;
         break;
@@ -737,14 +695,14 @@ bool CAudioMeasPanel::ComputeItem(int step, std::vector<float>& l, std::vector<f
     case 4: {
         const audio::NoiseResult nr =
             audio::NoiseRatio(l.data(), r.data(), kN, m_nRate, band, ref, step == 4);
-        const int at = step == 3 ? 8 : 12;
+        const int at = audio::StepOf(step).firstSlot; // weighted L, R, then unweighted L, R
         res[at] = nr.weighted[0], res[at + 1] = nr.weighted[1];
         res[at + 2] = nr.unweighted[0], res[at + 3] = nr.unweighted[1];
         break;
     }
     case 5: {
         const audio::ImResult im = audio::ImDistortion(l.data(), r.data(), kN, m_nRate, band);
-        res[16] = im.imN[0], res[17] = im.imN[1];
+        res[CAudioResults::ImNL] = im.imN[0], res[CAudioResults::ImNR] = im.imN[1];
         m_fMonitor[0] = im.lower;
         m_fMonitor[1] = im.upper;
         break;
@@ -753,8 +711,9 @@ bool CAudioMeasPanel::ComputeItem(int step, std::vector<float>& l, std::vector<f
     case 7: {
         float out[2];
         audio::Crosstalk(l.data(), r.data(), kN, m_nRate, out);
-        res[step == 6 ? 18 : 20] = out[0];
-        res[step == 6 ? 19 : 21] = out[1];
+        // {at 1 kHz, at 10 kHz}: into R and L when L plays 1 kHz, into L and R when R does.
+        res[audio::StepOf(step).firstSlot] = out[0];
+        res[audio::StepOf(step).firstSlot + 1] = out[1];
         break;
     }
     case 8:
@@ -779,7 +738,8 @@ void CAudioMeasPanel::Recompute() {
     auto& res = m_results.m_fResult;
     for (int item = 0; item < CAudioResults::kItems; ++item) {
         if (m_results.m_nFlags[item] != 1) {
-            std::fill(res.begin() + kFirstSlot[item], res.begin() + kFirstSlot[item] + kSlots[item],
+            std::fill(res.begin() + CAudioResults::FirstSlot(item),
+                      res.begin() + CAudioResults::FirstSlot(item) + CAudioResults::SlotCount(item),
                       0.0f);
             continue;
         }
@@ -836,47 +796,8 @@ int CAudioMeasPanel::OnSave(const std::string& path) {
         file.m_fCurves.assign(m_results.m_fStore.begin(),
                               m_results.m_fStore.begin() + static_cast<std::ptrdiff_t>(std::min(
                                                                values, m_results.m_fStore.size())));
-        const auto& v = m_results.m_fResult;
-        const auto& f = m_results.m_nFlags;
-        std::string t;
-        char buf[256];
-        if (f[0] == 1) {
-            std::snprintf(buf, sizeof buf, "周波数特性,%dHz,%e,%e,\r\n,%dHz,%e,%e,\r\n", m_nF1,
-                          v[0], v[2], m_nF2, v[1], v[3]);
-            t += buf;
-        }
-        if (f[1] == 1) {
-            std::snprintf(buf, sizeof buf, "高調波歪率,THD(％),%e,%e,\r\n,THD+N(％),%e,%e,\r\n",
-                          v[4], v[5], v[6], v[7]);
-            t += buf;
-        }
-        if (f[2] == 1) {
-            std::snprintf(buf, sizeof buf, "S/N,Weighted(A),%e,%e,\r\n,UnWeighted,%e,%e,\r\n", v[8],
-                          v[9], v[10], v[11]);
-            t += buf;
-        }
-        if (f[3] == 1) {
-            std::snprintf(buf, sizeof buf, "Dﾚﾝｼﾞ,Weighted(A),%e,%e,\r\n,UnWeighted,%e,%e,\r\n",
-                          v[12], v[13], v[14], v[15]);
-            t += buf;
-        }
-        if (f[4] == 1) {
-            std::snprintf(buf, sizeof buf, "IM歪率,IM+N(％),%e,%e,\r\n", v[16], v[17]);
-            t += buf;
-        }
-        if (f[5] == 1) {
-            std::snprintf(buf, sizeof buf, "漏話,1kHz,%e,%e,\r\n,10kHz,%e,%e,\r\n", v[20], v[18],
-                          v[19], v[21]);
-            t += buf;
-        }
-        std::snprintf(buf, sizeof buf, "ﾃﾞｰﾀｰ長さ=,%d,ｻﾝﾌﾟﾘﾝｸﾞﾀｲﾑ=,%e,\r\n", kT, 1.0 / m_nRate);
-        t += buf;
-        // The loop delay, once a TSP step has measured it.
-        if (const long long frames = LoopDelayFrames(); frames >= 0) {
-            std::snprintf(buf, sizeof buf, "ﾙｰﾌﾟ遅延(ms)=,%e,\r\n",
-                          1000.0 * static_cast<double>(frames) / m_nRate);
-            t += buf;
-        }
+        const std::string t =
+            audio::CsvSummary(m_results, m_nF1, m_nF2, m_nRate, LoopDelayFrames());
         return WriteAudioCsv(ui, path, file, t);
     }
     if (path.find(".opr") != std::string::npos) return SaveAudioResults(ui, path, m_results);
@@ -925,40 +846,5 @@ int CAudioMeasPanel::OnLoad(const std::string& path) {
 }
 
 std::vector<std::string> CAudioMeasPanel::ResultLines() const {
-    const auto& v = m_results.m_fResult;
-    std::vector<std::string> lines;
-    const auto add = [&](const char* name, double value) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "%s=%.4f", name, value);
-        lines.emplace_back(buf);
-    };
-    add("level_l", m_fLevel[0]);
-    add("level_r", m_fLevel[1]);
-    add("fr_f1", m_nF1);
-    add("fr_f2", m_nF2);
-    add("fr_f1_l", v[0]);
-    add("fr_f2_l", v[1]);
-    add("fr_f1_r", v[2]);
-    add("fr_f2_r", v[3]);
-    add("thd_l", v[4]);
-    add("thd_r", v[5]);
-    add("thdn_l", v[6]);
-    add("thdn_r", v[7]);
-    add("sn_weighted_l", v[8]);
-    add("sn_weighted_r", v[9]);
-    add("sn_unweighted_l", v[10]);
-    add("sn_unweighted_r", v[11]);
-    add("dr_weighted_l", v[12]);
-    add("dr_weighted_r", v[13]);
-    add("dr_unweighted_l", v[14]);
-    add("dr_unweighted_r", v[15]);
-    add("imn_l", v[16]);
-    add("imn_r", v[17]);
-    add("xtalk_1k_l", v[20]);
-    add("xtalk_1k_r", v[18]);
-    add("xtalk_10k_l", v[19]);
-    add("xtalk_10k_r", v[21]);
-    add("monitor1", m_fMonitor[0]);
-    add("monitor2", m_fMonitor[1]);
-    return lines;
+    return audio::ResultLines(m_results, m_fLevel, m_nF1, m_nF2, m_fMonitor);
 }

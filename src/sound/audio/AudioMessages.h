@@ -19,4 +19,22 @@ inline constexpr const char* kNoMemory = "ﾒﾓﾘの確保ができません�
 inline constexpr const char* kInitFailed = "initRSound()でｴﾗｰです";
 // The results store had no room for an item's curves; the run ends there.
 inline constexpr const char* kStoreFull = "測定ﾃﾞｰﾀｰの保存領域が一杯です。測定を終了します。";
+// The detail settings' checks ("詳細設定"); the formats take the limit in kHz (or the dB to take
+// off the IM levels).
+inline constexpr const char* kThdLevelRange = "THD測定ﾚﾍﾞﾙが範囲外です(0～-40dB)";
+inline constexpr const char* kImLevelRange = "IM測定ﾚﾍﾞﾙが範囲外です(-3～-40dB)";
+inline constexpr const char* kImLevelsTooHigh =
+    "両方、又はどちらかのIM測定ﾚﾍﾞﾙが高過ぎます。\n  あとﾄｰﾀﾙで%ddB程下げて下さい。";
+inline constexpr const char* kThdFreqRange = "THD測定周波数が範囲外です(40Hz～%dkHz)";
+inline constexpr const char* kIm1FreqRange = "IM(1)の測定周波数が範囲外です(60Hz～%dkHz)";
+inline constexpr const char* kIm2FreqRange = "IM(2)の測定周波数が範囲外です(60Hz～%dkHz)";
+inline constexpr const char* kFreqDisplayRange = "周波数特性表示の範囲外です。(20Hz～%dkHz)";
+inline constexpr const char* kStartBeforeReference = "ｽﾀｰﾄしてから基準ﾚﾍﾞﾙを取得して下さい。";
+inline constexpr const char* kManualModeNotice =
+    "この手動録音モードでは測定法に熟知していることと、\n "
+    "信号発生も自分で行う必要があります。"
+    "\n\n "
+    "注)このﾓｰﾄﾞは周波数特性と漏話をｻﾎﾟｰﾄしません。\n　　また、各項目毎の測定になります。";
+inline constexpr const char* kSynchronousRateNotice =
+    "試験信号作成時(Waveﾌｧｲﾙ)のｻﾝﾌﾟﾘﾝｸﾞ周波数(FS)\nに設定して下さい。";
 } // namespace audiomsg

@@ -88,3 +88,4 @@ int SaveAudioResults(IDocumentUi& ui, const std::string& path, const CAudioResul
                                                          values, results.m_fStore.size())));
     return WriteAudioFile(ui, path, file);
 }
+static_assert(CAudioResults::kSlots == 22, "the AUDO file and the CSV hold 22 result values");

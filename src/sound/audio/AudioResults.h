@@ -15,6 +15,45 @@ public:
     static constexpr int kItems = 6;
     static constexpr int kRunCurves = 16;
     enum Item { FreqResponse, Thd, SignalNoise, DynamicRange, ImDistortion, Crosstalk };
+    // The slots of the result block, by item: the frequency response in dB at f1 and f2, THD and
+    // THD+N in percent, S/N and dynamic range weighted and unweighted in dB, IM+N in percent, and
+    // the crosstalk into each channel at 1 and 10 kHz in dB (the step that drives L with 1 kHz
+    // and R with 10 kHz gives R at 1 kHz and L at 10 kHz; the other step the other two).
+    enum Slot {
+        FreqF1L,
+        FreqF2L,
+        FreqF1R,
+        FreqF2R,
+        ThdL,
+        ThdR,
+        ThdNL,
+        ThdNR,
+        SnWeightedL,
+        SnWeightedR,
+        SnUnweightedL,
+        SnUnweightedR,
+        DrWeightedL,
+        DrWeightedR,
+        DrUnweightedL,
+        DrUnweightedR,
+        ImNL,
+        ImNR,
+        Xtalk1kR,
+        Xtalk10kL,
+        Xtalk1kL,
+        Xtalk10kR,
+        kSlots
+    };
+    // The slots of an item: FirstSlot(item) .. FirstSlot(item) + SlotCount(item) - 1.
+    static constexpr int FirstSlot(int item) {
+        constexpr int first[kItems] = {FreqF1L, ThdL, SnWeightedL, DrWeightedL, ImNL, Xtalk1kR};
+        return item >= 0 && item < kItems ? first[item] : kSlots;
+    }
+    static constexpr int SlotCount(int item) {
+        return item >= 0 && item < kItems
+                   ? (item + 1 < kItems ? FirstSlot(item + 1) : kSlots) - FirstSlot(item)
+                   : 0;
+    }
 
     CAudioResults();
 
@@ -32,7 +71,7 @@ public:
     int CurvesOf(int item) const { return item == Crosstalk ? 6 : 2; }
     int CurveCount() const;
 
-    std::array<float, 22> m_fResult{};
+    std::array<float, kSlots> m_fResult{};
     std::array<int, kItems> m_nFlags{};
     int m_nRate = 48000;
     int m_nWidthCode = 1;

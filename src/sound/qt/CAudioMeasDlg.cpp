@@ -31,21 +31,23 @@ struct ResultRow {
     int left, right;
     int decimals;
 };
+using R = CAudioResults;
 constexpr ResultRow kRows[] = {
-    {CAudioResults::FreqResponse, nullptr, 0, 2, 2},
-    {-1, nullptr, 1, 3, 2},
-    {CAudioResults::Thd, nullptr, 4, 5, 4},
-    {-1, "THD+N(%)", 6, 7, 4},
-    {CAudioResults::SignalNoise, nullptr, 8, 9, 2},
-    {-1, "UnWeight(dB)", 10, 11, 2},
-    {CAudioResults::DynamicRange, nullptr, 12, 13, 2},
-    {-1, "UnWeight(dB)", 14, 15, 2},
-    {CAudioResults::ImDistortion, nullptr, 16, 17, 4},
-    {CAudioResults::Crosstalk, "1kHz", 20, 18, 2},
-    {-1, "10kHz", 19, 21, 2},
+    {R::FreqResponse, nullptr, R::FreqF1L, R::FreqF1R, 2},
+    {-1, nullptr, R::FreqF2L, R::FreqF2R, 2},
+    {R::Thd, nullptr, R::ThdL, R::ThdR, 4},
+    {-1, "THD+N(%)", R::ThdNL, R::ThdNR, 4},
+    {R::SignalNoise, nullptr, R::SnWeightedL, R::SnWeightedR, 2},
+    {-1, "UnWeight(dB)", R::SnUnweightedL, R::SnUnweightedR, 2},
+    {R::DynamicRange, nullptr, R::DrWeightedL, R::DrWeightedR, 2},
+    {-1, "UnWeight(dB)", R::DrUnweightedL, R::DrUnweightedR, 2},
+    {R::ImDistortion, nullptr, R::ImNL, R::ImNR, 4},
+    {R::Crosstalk, "1kHz", R::Xtalk1kL, R::Xtalk1kR, 2},
+    {-1, "10kHz", R::Xtalk10kL, R::Xtalk10kR, 2},
 };
 // The S/N and dynamic-range slots, shown with their "at least" ceiling.
-constexpr int kFirstNoiseSlot = 8, kEndNoiseSlot = 16;
+constexpr int kFirstNoiseSlot = R::FirstSlot(R::SignalNoise);
+constexpr int kEndNoiseSlot = R::FirstSlot(R::ImDistortion);
 const char* const kItemLabels[] = {"f特(dB)",    "THD(%)",      "SN比(dBA)",
                                    "Dﾚﾝｼﾞ(dBA)", "IM+N歪率(%)", "漏話(dB)"};
 const char* const kModes[] = {"同期測定ﾓｰﾄﾞ", "ﾀﾞｲﾚｸﾄﾓｰﾄﾞ", "手動測定ﾓｰﾄﾞ"};

@@ -24,7 +24,7 @@ CAudioResults FullRun() {
     CAudioResults r;
     r.m_nRate = 44100;
     r.m_nWidthCode = 3;
-    for (int i = 0; i < 22; ++i) r.m_fResult[i] = -1.5f * i + 0.25f;
+    for (int i = 0; i < CAudioResults::kSlots; ++i) r.m_fResult[i] = -1.5f * i + 0.25f;
     r.m_nFlags = {1, 1, 0, 1, 1, 1};
     std::vector<float> curve(kT);
     for (int c = 0; c < 14; ++c) {
@@ -90,7 +90,7 @@ TEST(AudioResultsFile, EveryMalformedHeaderFieldIsRefusedAndChangesNothing) {
         Patch32(path, c.offset, c.value);
         CAudioResults kept;
         kept.m_nFlags = {0, 1, 0, 0, 0, 0};
-        kept.m_fResult[3] = 7.0f;
+        kept.m_fResult[CAudioResults::FreqF2R] = 7.0f;
         kept.m_fStore[5] = 9.0f;
         const CAudioResults before = kept;
         ui.Clear();

@@ -54,7 +54,8 @@ TEST(AudioMeasLifecycle, EveryRunStoresItsOwnCurvesAndFlags) {
     EXPECT_LT(measured[4], 0.05);
     p.OnBandLimit();
     p.OnBandLimit();
-    for (int i = 0; i < 22; ++i) EXPECT_NEAR(p.Results().m_fResult[i], measured[i], 0.011) << i;
+    for (int i = 0; i < CAudioResults::kSlots; ++i)
+        EXPECT_NEAR(p.Results().m_fResult[i], measured[i], 0.011) << i;
 }
 
 // The automatic end after the last item runs the stop button's steps: averaging off, the update
@@ -138,7 +139,8 @@ TEST(AudioMeasLifecycle, ManualDynamicRangeIgnoresTheTakenReference) {
         if (take) p.OnTakeReference();
         p.OnRun();
         ASSERT_TRUE(Drive(p.Engine(), [&] { return p.Rounds() >= 1; }));
-        for (int i = 0; i < 4; ++i) dr[take][i] = p.Results().m_fResult[12 + i];
+        for (int i = 0; i < 4; ++i)
+            dr[take][i] = p.Results().m_fResult[CAudioResults::DrWeightedL + i];
         // Far from the 75 dB default reference, so a reference taken would move the result.
         EXPECT_GT(std::abs(p.InputLevels()[0] - 75.0f), 10.0f);
         p.OnStop();
@@ -153,7 +155,7 @@ TEST(AudioMeasLifecycle, SilentResidualGivesABoundedSignalToNoise) {
     BeginAudioMeasurement(b.doc, b.card.get());
     CAudioMeasPanel p(b.doc, *b.card);
     RunItems(b, p, {CAudioResults::SignalNoise}, 48000, 1);
-    for (int i = 8; i < 12; ++i) {
+    for (int i = CAudioResults::SnWeightedL; i <= CAudioResults::SnUnweightedR; ++i) {
         EXPECT_EQ(p.Results().m_fResult[i], audio::kNoiseRatioCeilingDb) << i;
         EXPECT_EQ(audio::NoiseRatioText(p.Results().m_fResult[i], 2), "> 150.00") << i;
     }

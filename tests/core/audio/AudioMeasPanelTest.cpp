@@ -46,8 +46,8 @@ TEST(AudioMeasDirect, PureGainIsFlatWithThdAtTheNoiseFloor) {
         RunItems(b, p, {CAudioResults::FreqResponse, CAudioResults::Thd}, 48000, width);
         const auto& r = p.Results().m_fResult;
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[i], 0.0, 0.05) << width << " fr " << i;
-        EXPECT_LT(r[4], width == 1 ? 0.002 : 0.0002) << width;
-        EXPECT_LT(r[5], width == 1 ? 0.002 : 0.0002) << width;
+        EXPECT_LT(r[CAudioResults::ThdL], width == 1 ? 0.002 : 0.0002) << width;
+        EXPECT_LT(r[CAudioResults::ThdR], width == 1 ? 0.002 : 0.0002) << width;
         EXPECT_EQ(p.Results().m_nFlags, (std::array<int, 6>{1, 1, 0, 0, 0, 0}));
         EXPECT_NEAR(p.InputLevels()[0] - p.InputLevels()[1], 0.0, 1e-3);
     }
@@ -64,9 +64,10 @@ TEST(AudioMeasDirect, SecondOrderNonlinearityGivesHalfItsCoefficient) {
             RunItems(b, p, {CAudioResults::Thd}, 48000, width, 1125, -6);
             const auto& r = p.Results().m_fResult;
             const double a = 32767.0 / 32768.0 * std::pow(10.0, -6.0 / 20.0);
-            EXPECT_NEAR(r[4], 100.0 * std::fabs(a2) * a / 2.0, 0.01) << a2 << " " << width;
-            EXPECT_LT(r[5], 0.002);
-            EXPECT_GE(r[6], r[4]);
+            EXPECT_NEAR(r[CAudioResults::ThdL], 100.0 * std::fabs(a2) * a / 2.0, 0.01)
+                << a2 << " " << width;
+            EXPECT_LT(r[CAudioResults::ThdR], 0.002);
+            EXPECT_GE(r[CAudioResults::ThdNL], r[CAudioResults::ThdL]);
             EXPECT_NEAR(p.Monitor(0), 1125.0, 1.0);
         }
     }
@@ -80,7 +81,8 @@ TEST(AudioMeasDirect, LeakGivesItsCrosstalkAtBothFrequencies) {
     CAudioMeasPanel p(b.doc, *b.card);
     RunItems(b, p, {CAudioResults::Crosstalk}, 48000, 1);
     const auto& r = p.Results().m_fResult;
-    for (int i = 18; i < 22; ++i) EXPECT_NEAR(r[i], 20.0 * std::log10(0.02), 0.02) << i;
+    for (int i = CAudioResults::Xtalk1kR; i <= CAudioResults::Xtalk10kR; ++i)
+        EXPECT_NEAR(r[i], 20.0 * std::log10(0.02), 0.02) << i;
     EXPECT_EQ(p.Results().Appended(), 6);
 }
 
@@ -123,7 +125,7 @@ TEST(AudioMeasDirect, RunSavesAndLoadsEveryCurveAndResult) {
         ASSERT_EQ(q.Results().m_fStore[i], p.Results().m_fStore[i]) << i;
     // The recomputation from the stored curves gives the run's own values (S/N and dynamic
     // range were stored normalised).
-    for (int i = 0; i < 22; ++i)
+    for (int i = 0; i < CAudioResults::kSlots; ++i)
         EXPECT_NEAR(q.Results().m_fResult[i], p.Results().m_fResult[i], 0.011) << i;
 }
 
@@ -164,11 +166,12 @@ TEST(AudioMeasSynchronous, TestFileRunGivesTheResultsOfADirectRun) {
     // Flat within what the added noise leaves of the low TSP level.
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(r[i], 0.0, 0.1) << "fr " << i;
     // THD of the left chain: |A2| a / 2 with a = 0.5.
-    EXPECT_NEAR(r[4], 0.5, 0.01);
-    for (int i = 4; i < 8; ++i) EXPECT_NEAR(r[i], e[i], 0.01) << "thd " << i;
+    EXPECT_NEAR(r[CAudioResults::ThdL], 0.5, 0.01);
+    for (int i = CAudioResults::ThdL; i <= CAudioResults::ThdNR; ++i)
+        EXPECT_NEAR(r[i], e[i], 0.01) << "thd " << i;
     for (int i = 8; i < 16; ++i) EXPECT_NEAR(r[i], e[i], 0.3) << "noise " << i;
     for (int i = 16; i < 18; ++i) EXPECT_NEAR(r[i], e[i], 0.02) << "im " << i;
-    for (int i = 18; i < 22; ++i) {
+    for (int i = CAudioResults::Xtalk1kR; i <= CAudioResults::Xtalk10kR; ++i) {
         EXPECT_NEAR(r[i], 20.0 * std::log10(0.01), 0.05) << "xtalk " << i;
         EXPECT_NEAR(r[i], e[i], 0.05) << "xtalk " << i;
     }
@@ -210,8 +213,8 @@ TEST(AudioMeasModes, BuffersPerItemAndManualRepetition) {
         EXPECT_EQ(at[2] - at[1], per) << mode;
         const auto& r = p.Results().m_fResult;
         const double a = 16000.0 / 32768.0;
-        EXPECT_NEAR(r[4], 100.0 * 0.02 * a / 2.0, 0.01) << mode;
-        EXPECT_LT(r[5], 0.005) << mode;
+        EXPECT_NEAR(r[CAudioResults::ThdL], 100.0 * 0.02 * a / 2.0, 0.01) << mode;
+        EXPECT_LT(r[CAudioResults::ThdR], 0.005) << mode;
         if (manual) {
             EXPECT_EQ(at[3] - at[2], 16);
             EXPECT_EQ(p.Step(), 2);
@@ -253,7 +256,8 @@ TEST(AudioMeasModes, ManualSignalToNoiseUsesTheTakenReference) {
         if (take) p.OnTakeReference();
         p.OnRun();
         ASSERT_TRUE(Drive(p.Engine(), [&] { return p.Rounds() >= 1; }));
-        for (int i = 0; i < 4; ++i) sn[take][i] = p.Results().m_fResult[8 + i];
+        for (int i = 0; i < 4; ++i)
+            sn[take][i] = p.Results().m_fResult[CAudioResults::SnWeightedL + i];
         level[0] = p.InputLevels()[0];
         level[1] = p.InputLevels()[1];
     }
@@ -309,7 +313,7 @@ TEST(AudioMeasDirect, BlocksWithoutTheWholeTspAreMeasuredAgain) {
         if (mute == 0) {
             EXPECT_EQ(p.NotWholeBlocks(), 0);
             std::copy(r.begin(), r.begin() + 4, clean.begin());
-            EXPECT_LT(r[3], -10.0f) << "the low-pass shows at 19 kHz";
+            EXPECT_LT(r[CAudioResults::FreqF2R], -10.0f) << "the low-pass shows at 19 kHz";
             continue;
         }
         EXPECT_GE(p.NotWholeBlocks(), 5);
@@ -343,7 +347,9 @@ TEST(AudioMeasDirect, MutedStartLeavesTheDelayUnknownOrRight) {
         CAudioMeasPanel p(b.doc, *b.card);
         RunItems(b, p, {CAudioResults::FreqResponse}, 48000, 1);
         const long long delay = p.LoopDelayFrames();
-        if (mute == 0) EXPECT_EQ(delay, 1999);
+        if (mute == 0) {
+            EXPECT_EQ(delay, 1999);
+        }
         EXPECT_TRUE(delay == -1 || delay == 1999) << mute << ": " << delay;
     }
 }
