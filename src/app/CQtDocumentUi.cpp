@@ -59,8 +59,15 @@ std::optional<std::string> CQtDocumentUi::AskSaveFileName(const std::string& tit
 
 std::optional<std::string> CQtDocumentUi::AskOpenFileName(const std::string& title,
                                                           const std::string& filter) {
-    const QString path = QFileDialog::getOpenFileName(m_parent, QString::fromStdString(title),
-                                                      QString(), ToQtFilter(filter));
+    return AskOpenFileNameIn(title, filter, std::string());
+}
+
+std::optional<std::string> CQtDocumentUi::AskOpenFileNameIn(const std::string& title,
+                                                            const std::string& filter,
+                                                            const std::string& folder) {
+    const QString path =
+        QFileDialog::getOpenFileName(m_parent, QString::fromStdString(title),
+                                     QString::fromStdString(folder), ToQtFilter(filter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }

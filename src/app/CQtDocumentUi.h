@@ -19,6 +19,9 @@ public:
                                                const std::string& filter) override;
     std::optional<std::string> AskOpenFileName(const std::string& title,
                                                const std::string& filter) override;
+    std::optional<std::string> AskOpenFileNameIn(const std::string& title,
+                                                 const std::string& filter,
+                                                 const std::string& folder) override;
     bool OpenWithSystem(const std::string& pathOrUrl) override;
     bool StartProgram(const std::string& program) override;
     void SetWaitCursor(bool on) override;

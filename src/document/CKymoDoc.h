@@ -34,6 +34,7 @@ class ISoundCard;
 struct MeasConditionMode;
 struct HistoryEntry;
 struct ResonanceSettings;
+struct TubeAmpState;
 struct TubeChart;
 
 class CKymoDoc {
@@ -545,6 +546,8 @@ public:
 
     // ---- Virtual tube amplifier: what the characteristics display draws (kind 34) ----
     std::shared_ptr<const TubeChart> m_pTubeChart;
+    // The amplifier panel's settings between openings (made by the panel when first opened).
+    std::shared_ptr<TubeAmpState> m_pTubeAmp;
 
     // The recording set aside by HoldWave.
     HeldWave m_heldWave;

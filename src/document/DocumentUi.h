@@ -30,6 +30,12 @@ public:
     // An open-file dialog, as above.
     virtual std::optional<std::string> AskOpenFileName(const std::string& title,
                                                        const std::string& filter) = 0;
+    // An open-file dialog that starts in `folder` (the dialog's own choice when it is empty).
+    virtual std::optional<std::string> AskOpenFileNameIn(const std::string& title,
+                                                         const std::string& filter,
+                                                         const std::string& folder) {
+        return AskOpenFileName(title, filter);
+    }
     // Opens a document (manual, web page) with the program the desktop associates with it.
     virtual bool OpenWithSystem(const std::string& pathOrUrl) = 0;
     // Starts an external program, maximised where the desktop supports it.

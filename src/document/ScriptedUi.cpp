@@ -38,6 +38,13 @@ std::optional<std::string> CScriptedUi::AskOpenFileName(const std::string& title
     return AskSaveFileName(title, filter);
 }
 
+std::optional<std::string> CScriptedUi::AskOpenFileNameIn(const std::string& title,
+                                                          const std::string& filter,
+                                                          const std::string& folder) {
+    openFolders.push_back(folder);
+    return AskOpenFileName(title, filter);
+}
+
 bool CScriptedUi::OpenWithSystem(const std::string& pathOrUrl) {
     opened.push_back(pathOrUrl);
     return openSucceeds;

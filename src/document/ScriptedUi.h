@@ -27,6 +27,10 @@ public:
                                                const std::string& filter) override;
     std::optional<std::string> AskOpenFileName(const std::string& title,
                                                const std::string& filter) override;
+    // As AskOpenFileName; the folder is recorded in openFolders.
+    std::optional<std::string> AskOpenFileNameIn(const std::string& title,
+                                                 const std::string& filter,
+                                                 const std::string& folder) override;
     bool OpenWithSystem(const std::string& pathOrUrl) override;
     bool StartProgram(const std::string& program) override;
     std::optional<int> AskKaiserBeta(int current) override;
@@ -47,6 +51,7 @@ public:
     std::vector<Message> messages;
     std::vector<std::string> questions;
     std::vector<std::string> fileDialogs; // titles/filters asked
+    std::vector<std::string> openFolders; // folders the open dialogs started in
     std::vector<std::string> opened;
     std::vector<std::string> started;
 

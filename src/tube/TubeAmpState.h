@@ -1,0 +1,23 @@
+#pragma once
+
+#include "tube/TubeAmpCompute.h"
+#include "tube/TubeData.h"
+
+class CKymoDoc;
+
+// The amplifier panel's settings as the document keeps them between openings of the panel: the
+// device (its index and its data as last loaded, so that "My_Tube" needs no new reading), the
+// circuit, bias, per-tube values and wanted power, the sweep index and "Through". The other
+// settings the panel shows live in the document's shared fields: the trigger channel in
+// m_nTrigCh, the rate and width codes in m_nMeasRate and m_nMeasBits, the ranges, positions and
+// "±50%" in the trace fields.
+struct TubeAmpState {
+    int device = -1; // device combo index; -1 before the first selection
+    TubeData data;
+    TubeAmpSettings settings;
+    int sweep = 4; // 3 .. 6: "0.5ms/div", "1ms/div", "2ms/div", "5ms/div"
+    bool through = false;
+};
+
+// The document's amplifier settings, made with the defaults when the document has none yet.
+TubeAmpState& TubeStateOf(CKymoDoc& doc);
