@@ -2,6 +2,7 @@
 
 #include "dsp/FloatToInt.h"
 #include "tube/TubeData.h"
+#include "tube/TubeScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,6 @@
 #include <limits>
 
 namespace {
-constexpr double kFull16 = 32767.0;
-constexpr double kFull32 = 2147483648.0;
 constexpr double kPercentTo16 = 327.68;
 constexpr double kPercentTo32 = 21474836.0;
 } // namespace
@@ -31,7 +30,7 @@ void CTubeProcessor::Process(std::uint8_t* data, int frames, int widthCode, floa
                              float* wave2) {
     const bool wide = widthCode != 1;
     const int bytes = wide ? 4 : 2;
-    const double f = wide ? kFull32 : kFull16;
+    const double f = TubeInputFullScale(widthCode);
     const double toCount = wide ? kPercentTo32 : kPercentTo16;
     const std::int32_t hi = wide ? std::numeric_limits<std::int32_t>::max() : 32767;
     const std::int32_t lo = wide ? std::numeric_limits<std::int32_t>::min() : -32767;

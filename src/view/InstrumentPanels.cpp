@@ -229,11 +229,13 @@ bool DrawInstrumentPanels(PlotCanvas& c, const CKymoDoc& doc, ViewState& st, con
             PanelRect area = l.upper;
             area.lower = l.lower.lower;
             PlotCanvas up(c.Painter(), c.Scale(), true);
+            up.RecordTexts(c.RecordedTexts());
             PlotTubeCharacteristics(up, area, *doc.m_pTubeChart);
         }
         return true;
     case kind::TubeScope: {
         PlotCanvas up(c.Painter(), c.Scale(), true);
+        up.RecordTexts(c.RecordedTexts());
         PlotTubeScope(up, l.upper, l.lower, doc);
         return true;
     }

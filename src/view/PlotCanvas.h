@@ -69,6 +69,8 @@ public:
     double TextWidth(const std::string& utf8) const;
     // Every later text is appended to `texts` (none when null).
     void RecordTexts(std::vector<DrawnText>* texts) { m_texts = texts; }
+    // Where the texts are recorded (null when they are not).
+    std::vector<DrawnText>* RecordedTexts() const { return m_texts; }
 
 private:
     QPainter& m_p;

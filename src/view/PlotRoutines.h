@@ -61,6 +61,13 @@ struct ScopeParams {
 };
 void PlotScope(PlotCanvas& c, const PanelRect& r, const float* r1, const float* r2,
                const ScopeParams& p);
+// The scope's bezel, screen, graticule and title (above the screen); the text background is
+// left at the screen colour for the texts inside the screen.
+void DrawScopeScreen(PlotCanvas& c, const PanelRect& r, const std::string& title);
+// One time trace on the screen of r: `count` values at x = left + (frac + i)·W/count, each
+// clamped into [s·(-1 - pos/100), s·(1 - pos/100)] and drawn at mid + h·pos/100 + h·v/s.
+void DrawScopeTrace(PlotCanvas& c, const PanelRect& r, const float* v, int count, double s, int pos,
+                    double frac, const QColor& colour);
 
 // Correlation over lags -n/Z .. n/Z of circular correlations of n points. Types 1, 2 draw the
 // frame and one or two traces; 3 only the frame; 4, 5 one or two traces in XOR without frame.

@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <cmath>
 
-void PlotScope(PlotCanvas& c, const PanelRect& r, const float* r1, const float* r2,
-               const ScopeParams& p) {
+namespace {
+const QColor kBezel(184, 184, 184);
+const QColor kScreen(0, 84, 84);
+const QColor kCyan(0, 255, 255);
+const QColor kYellow(255, 255, 0);
+} // namespace
+
+void DrawScopeScreen(PlotCanvas& c, const PanelRect& r, const std::string& title) {
     const double W = r.W();
     const double H = r.H();
     const double mid = r.Mid();
     const double midX = (r.left + r.right) / 2.0;
-    const double h = r.upper - mid;
-    const double w = r.right - midX;
-    const QColor bezel(184, 184, 184);
-    const QColor screen(0, 84, 84);
-    const QColor cyan(0, 255, 255);
-    const QColor yellow(255, 255, 0);
 
     c.SetCopy();
     {
@@ -28,12 +28,12 @@ void PlotScope(PlotCanvas& c, const PanelRect& r, const float* r1, const float* 
         const double radius = 10 * c.Scale();
         QPainterPath path;
         path.addRoundedRect(outer, radius, radius);
-        painter.fillPath(path, bezel);
+        painter.fillPath(path, kBezel);
         painter.setPen(QPen(Qt::black, 0));
         painter.drawPath(path);
     }
-    c.SetPen(screen);
-    c.Rectangle(r.left, r.lower, r.right, r.upper, screen);
+    c.SetPen(kScreen);
+    c.Rectangle(r.left, r.lower, r.right, r.upper, kScreen);
 
     c.SetPen(QColor(184, 100, 0));
     for (int i = 0; i <= 10; ++i) {
@@ -52,25 +52,54 @@ void PlotScope(PlotCanvas& c, const PanelRect& r, const float* r1, const float* 
     }
 
     c.SetTextColour(QColor(255, 0, 128));
-    c.SetTextBackground(bezel);
-    c.Text(r.left + W / 2 - 45 * W / 340, r.upper + 10 * H / 230, p.title, PlotCanvas::Bottom);
-    c.SetTextBackground(screen);
+    c.SetTextBackground(kBezel);
+    c.Text(r.left + W / 2 - 45 * W / 340, r.upper + 10 * H / 230, title, PlotCanvas::Bottom);
+    c.SetTextBackground(kScreen);
+}
+
+void DrawScopeTrace(PlotCanvas& c, const PanelRect& r, const float* v, int count, double s, int pos,
+                    double frac, const QColor& colour) {
+    if (!v || count <= 0) return;
+    const double scale = s > 0 ? s : 1.0;
+    const double h = r.upper - r.Mid();
+    QPolygonF pts;
+    pts.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const double value = std::clamp(static_cast<double>(v[i]), scale * (-1 - pos / 100.0),
+                                        scale * (1 - pos / 100.0));
+        pts.append(QPointF(r.left + (frac + i) * r.W() / count,
+                           r.Mid() + h * pos / 100.0 + h * value / scale));
+    }
+    c.SetPen(colour);
+    c.Polyline(pts);
+}
+
+void PlotScope(PlotCanvas& c, const PanelRect& r, const float* r1, const float* r2,
+               const ScopeParams& p) {
+    const double W = r.W();
+    const double H = r.H();
+    const double mid = r.Mid();
+    const double midX = (r.left + r.right) / 2.0;
+    const double h = r.upper - mid;
+    const double w = r.right - midX;
+
+    DrawScopeScreen(c, r, p.title);
     const int show = p.show;
     if (show != 4) {
-        c.SetTextColour(cyan);
+        c.SetTextColour(kCyan);
         c.Text(r.right - 5 * W / 340, r.lower + 5 * H / 230, PlotPrintf("%8.1e秒", p.n * p.dt),
                PlotCanvas::Right | PlotCanvas::Bottom);
     }
     if (show == 1 || show == 2 || show == 4) {
-        c.SetTextColour(cyan);
+        c.SetTextColour(kCyan);
         c.Text(r.left + 5 * W / 340, r.upper - 5 * H / 230, PlotPrintf("ch1:%8.2e", p.s1));
     }
     if (show == 2 || show == 4) {
-        c.SetTextColour(yellow);
+        c.SetTextColour(kYellow);
         c.Text(r.right - 5 * W / 340, r.upper - 5 * H / 230, PlotPrintf("ch2:%8.2e", p.s2),
                PlotCanvas::Right);
     } else if (show == 3) {
-        c.SetTextColour(yellow);
+        c.SetTextColour(kYellow);
         c.Text(r.left + 5 * W / 340, r.upper - 5 * H / 230, PlotPrintf("ch2:%8.2e", p.s2));
     }
     c.SetTextColour(Qt::black);
@@ -78,32 +107,23 @@ void PlotScope(PlotCanvas& c, const PanelRect& r, const float* r1, const float* 
 
     const int count = std::max(1, p.interp) * p.n;
     if (count <= 0 || !r1) return;
-    auto limited = [](double v, double s, int pos) {
-        return std::clamp(v, s * (-1 - pos / 100.0), s * (1 - pos / 100.0));
-    };
     const double s1 = p.s1 > 0 ? p.s1 : 1.0;
     const double s2 = p.s2 > 0 ? p.s2 : 1.0;
-    QPolygonF pts;
-    pts.reserve(count);
     if (show == 4) {
         if (!r2) return;
+        auto limited = [](double v, double s, int pos) {
+            return std::clamp(v, s * (-1 - pos / 100.0), s * (1 - pos / 100.0));
+        };
+        QPolygonF pts;
+        pts.reserve(count);
         for (int i = 0; i < count; ++i) {
             pts.append(QPointF(midX + w * p.p1 / 100.0 + w * limited(r1[i], s1, p.p1) / s1,
                                mid + h * p.p2 / 100.0 + h * limited(r2[i], s2, p.p2) / s2));
         }
-        c.SetPen(cyan);
+        c.SetPen(kCyan);
         c.Polyline(pts);
         return;
     }
-    auto trace = [&](const float* v, double s, int pos, const QColor& colour) {
-        pts.clear();
-        for (int i = 0; i < count; ++i) {
-            pts.append(QPointF(r.left + (p.trigFrac + i) * W / count,
-                               mid + h * pos / 100.0 + h * limited(v[i], s, pos) / s));
-        }
-        c.SetPen(colour);
-        c.Polyline(pts);
-    };
-    if (show == 1 || show == 2) trace(r1, s1, p.p1, cyan);
-    if ((show == 2 || show == 3) && r2) trace(r2, s2, p.p2, yellow);
+    if (show == 1 || show == 2) DrawScopeTrace(c, r, r1, count, s1, p.p1, p.trigFrac, kCyan);
+    if (show == 2 || show == 3) DrawScopeTrace(c, r, r2, count, s2, p.p2, p.trigFrac, kYellow);
 }

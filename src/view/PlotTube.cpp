@@ -1,9 +1,11 @@
 #include "view/PlotTube.h"
 
 #include "document/CKymoDoc.h"
+#include "tube/TubeAmpState.h"
 #include "tube/TubeChart.h"
 #include "tube/TubeData.h"
 #include "tube/TubeMessages.h"
+#include "tube/TubeScope.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotColours.h"
 #include "view/PlotRoutines.h"
@@ -14,6 +16,9 @@
 #include <cmath>
 
 namespace {
+
+const QColor kScopeCh1(0, 255, 255);
+const QColor kScopeCh2(255, 255, 0);
 
 // Linear mapping of a value range onto a panel.
 struct Axis {
@@ -173,8 +178,45 @@ void PlotTubeCharacteristics(PlotCanvas& c, const PanelRect& area, const TubeCha
 
 void PlotTubeScope(PlotCanvas& c, const PanelRect& upper, const PanelRect& lower,
                    const CKymoDoc& doc) {
-    if (doc.m_pTubeChart) PlateCurves(c, upper, *doc.m_pTubeChart);
-    const int n = std::max(2, std::min(doc.m_nPoints, static_cast<int>(doc.m_fWave1.size())));
-    PlotTrace(c, lower, doc.m_fWave1.data(), doc.m_fWave2.data(), 32768.0, 32768.0, n, doc.m_fDt,
-              tracetype::TimeTwo, "[入力波形]", 1);
+    const TubeAmpState defaults;
+    const TubeAmpState& state = doc.m_pTubeAmp ? *doc.m_pTubeAmp : defaults;
+    const TubeChart* chart = doc.m_pTubeChart.get();
+    const std::string name = chart ? chart->data.name : state.data.name;
+    DrawScopeScreen(c, upper, TubeOutputTitle(name));
+
+    const double W = upper.W(), H = upper.H();
+    const int width = doc.m_nMeasBits;
+    if (chart) {
+        const double a = chart->result.model.rec[0].a;
+        c.SetTextColour(kScopeCh1);
+        c.Text(upper.left + 5 * W / 340, upper.upper - 5 * H / 230,
+               TubeVoltsPerDivText("L", TubeVoltsPerDiv(a, doc.m_fCh1Range, width)));
+        c.SetTextColour(kScopeCh2);
+        c.Text(upper.right - 5 * W / 340, upper.upper - 5 * H / 230,
+               TubeVoltsPerDivText("R", TubeVoltsPerDiv(a, doc.m_fCh2Range, width)),
+               PlotCanvas::Right);
+    }
+    c.SetTextColour(kScopeCh1);
+    c.Text(upper.right - 5 * W / 340, upper.lower + 5 * H / 230, TubeSweepLabel(state.sweep),
+           PlotCanvas::Right | PlotCanvas::Bottom);
+    c.SetTextColour(Qt::black);
+    c.SetTextBackground(Qt::white);
+
+    const int count = std::min(doc.m_nPoints, static_cast<int>(doc.m_fWave1.size()));
+    const int rate = doc.m_fDt > 0 ? static_cast<int>(std::lround(1.0 / doc.m_fDt)) : 48000;
+    const int frames = std::min(TubeSweepFrames(state.sweep, rate), count);
+    if (frames >= 2) {
+        const float* trig = doc.m_nTrigCh ? doc.m_fWave2.data() : doc.m_fWave1.data();
+        const TubeSweepStart at = FindTubeSweep(trig, count, frames);
+        const double full = TubeScopeFullScale(width);
+        const double s1 = full / (doc.m_fCh1Range > 0 ? doc.m_fCh1Range : 1.0f);
+        const double s2 = full / (doc.m_fCh2Range > 0 ? doc.m_fCh2Range : 1.0f);
+        const int p1 = doc.m_bFixedPositions ? 50 : doc.m_nCh1Position;
+        const int p2 = doc.m_bFixedPositions ? -50 : doc.m_nCh2Position;
+        DrawScopeTrace(c, upper, doc.m_fWave1.data() + at.start, frames, s1, p1, at.frac,
+                       kScopeCh1);
+        DrawScopeTrace(c, upper, doc.m_fWave2.data() + at.start, frames, s2, p2, at.frac,
+                       kScopeCh2);
+    }
+    if (chart) PlateCurves(c, lower, *chart);
 }

@@ -10,6 +10,8 @@ struct TubeChart;
 // within [upper, lower] of the view: the plate curves with the load line and the operating point,
 // the output against the input grid voltage, and THD against output power (log power axis).
 void PlotTubeCharacteristics(PlotCanvas& c, const PanelRect& area, const TubeChart& chart);
-// The live scope (kind 35): the plate curves above, the input of both channels below.
+// The live scope (kind 35): one sweep of the captured input of both channels on a scope screen
+// over `upper` (ranges, positions, sweep and trigger channel of the document; grid volts per
+// division, see tube/TubeScope.h), the plate curves of the last computation over `lower`.
 void PlotTubeScope(PlotCanvas& c, const PanelRect& upper, const PanelRect& lower,
                    const CKymoDoc& doc);
