@@ -13,13 +13,14 @@
 #include "tube/TubeEngine.h"
 #include "tube/TubeFile.h"
 #include "tube/TubeMessages.h"
+#include "tube/TubeScope.h"
 #include "tube/TubeValidation.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-constexpr int kMinSweep = 3, kMaxSweep = 6;
+constexpr int kWidth16 = 1, kWidth24 = 2, kWidth32 = 3;
 constexpr int kMaxErrorPercent = 10;
 constexpr int kWidthTopLevelSteps = 10;
 constexpr int kFramesAt96k = 8192;
@@ -49,13 +50,14 @@ CTubeAmpPanel::CTubeAmpPanel(CKymoDoc& doc, ISoundCard& card)
     : m_doc(doc), m_trace(doc, [](int) { return true; }),
       m_engine(std::make_unique<CTubeEngine>(card, doc)) {
     m_trace.Apply();
-    m_nWidthCode = doc.m_nMeasBits >= 1 && doc.m_nMeasBits <= 3 ? doc.m_nMeasBits : 1;
+    SetWidthCode(doc.m_nMeasBits);
     if (doc.m_nMeasRate < kRate44100Index) doc.m_nMeasRate = meas::kRate48000;
     SelectDevice(0);
 }
 
 CTubeAmpPanel::~CTubeAmpPanel() {
     m_engine->StopRSound();
+    m_doc.m_bLiveView = 0;
 }
 
 SoundDuplex& CTubeAmpPanel::Engine() {
@@ -74,9 +76,34 @@ int CTubeAmpPanel::Rate() const {
     return meas::RateOfIndex(m_doc.m_nMeasRate);
 }
 
+TubeAmpState& CTubeAmpPanel::State() {
+    return TubeStateOf(m_doc);
+}
+
+const TubeAmpState& CTubeAmpPanel::State() const {
+    return TubeStateOf(m_doc);
+}
+
+int CTubeAmpPanel::WidthCode() const {
+    return m_doc.m_nMeasBits;
+}
+
+void CTubeAmpPanel::SetWidthCode(int code) {
+    m_doc.m_nMeasBits = code >= kWidth16 && code <= kWidth32 ? code : kWidth16;
+}
+
+int CTubeAmpPanel::Sweep() const {
+    return State().sweep;
+}
+
+int CTubeAmpPanel::TriggerChannel() const {
+    return m_doc.m_nTrigCh;
+}
+
 void CTubeAmpPanel::StopStream() {
     m_engine->StopRSound();
     m_doc.m_bRealBusy = 0;
+    m_doc.m_bLiveView = 0;
 }
 
 void CTubeAmpPanel::TakeDevice(const TubeData& data, bool operating) {
@@ -97,10 +124,10 @@ void CTubeAmpPanel::TakeDevice(const TubeData& data, bool operating) {
     m_settings.tube[1].epError = o[TubeData::EpErrorLower];
     m_settings.tube[0].ipError = o[TubeData::IpErrorUpper];
     m_settings.tube[1].ipError = o[TubeData::IpErrorLower];
-    m_nSweep = o[TubeData::Sweep];
-    m_nTrigger = o[TubeData::Trigger];
+    State().sweep = o[TubeData::Sweep];
+    m_doc.m_nTrigCh = o[TubeData::Trigger];
     m_doc.m_nMeasRate = o[TubeData::RateCode];
-    m_nWidthCode = o[TubeData::WidthCode];
+    SetWidthCode(o[TubeData::WidthCode]);
     m_engine->Processor().SetThrough(o[TubeData::Through] != 0);
 }
 
@@ -189,10 +216,10 @@ bool CTubeAmpPanel::OnStart() {
     const int frames = rate >= 96000 ? kFramesAt96k : kFrames;
     m_doc.m_nPoints = frames;
     m_doc.m_fDt = 1.0f / static_cast<float>(rate);
-    m_engine->SetWidthCode(m_nWidthCode);
+    m_engine->SetWidthCode(WidthCode());
     m_engine->Processor().SetOffsets(m_doc.m_fOffset16L, m_doc.m_fOffset16R);
     m_engine->SetIntervalTenths(m_doc.m_nIntervalTenths);
-    if (!m_engine->initRSound(rate, m_nWidthCode, 2, frames)) {
+    if (!m_engine->initRSound(rate, WidthCode(), 2, frames)) {
         if (m_engine->OpenFailed())
             ReportOpenFailure(ui, m_engine->Card());
         else
@@ -203,17 +230,18 @@ bool CTubeAmpPanel::OnStart() {
         ui.ShowMessage(tubemsg::kRunning);
         return false;
     }
+    m_doc.m_bLiveView = 1;
     return true;
 }
 
 void CTubeAmpPanel::OnStop() {
     if (!m_engine->StopRSound()) m_doc.Ui().ShowMessage(tubemsg::kNotRunning);
     m_doc.m_bRealBusy = 0;
+    m_doc.m_bLiveView = 0;
 }
 
 void CTubeAmpPanel::Close() {
     StopStream();
-    m_doc.m_nMeasBits = m_nWidthCode;
 }
 
 void CTubeAmpPanel::OnThrough() {
@@ -235,7 +263,7 @@ int CTubeAmpPanel::OnSave() {
     }
     auto& o = data.ope;
     o[TubeData::RateCode] = m_doc.m_nMeasRate;
-    o[TubeData::WidthCode] = m_nWidthCode;
+    o[TubeData::WidthCode] = WidthCode();
     o[TubeData::Through] = IsThrough() ? 1 : 0;
     o[TubeData::Circuit] = m_settings.circuit;
     o[TubeData::Bias] = m_settings.bias;
@@ -243,14 +271,13 @@ int CTubeAmpPanel::OnSave() {
     o[TubeData::EpErrorLower] = static_cast<int>(m_settings.tube[1].epError);
     o[TubeData::IpErrorUpper] = static_cast<int>(m_settings.tube[0].ipError);
     o[TubeData::IpErrorLower] = static_cast<int>(m_settings.tube[1].ipError);
-    o[TubeData::Sweep] = m_nSweep;
-    o[TubeData::Trigger] = m_nTrigger;
+    o[TubeData::Sweep] = Sweep();
+    o[TubeData::Trigger] = TriggerChannel();
     return SaveTubeFile(m_doc.Ui(), data);
 }
 
 void CTubeAmpPanel::OnRateButton() {
     StopStream();
-    m_bComputed = false;
     m_doc.m_nMeasRate = m_doc.m_nMeasRate == meas::kRate48000  ? meas::kRate48000 + 1
                         : m_doc.m_nMeasRate == kRate44100Index ? meas::kRate48000
                                                                : kRate44100Index;
@@ -258,9 +285,10 @@ void CTubeAmpPanel::OnRateButton() {
 
 void CTubeAmpPanel::OnWidthButton() {
     StopStream();
-    if (m_nWidthCode == 1) StepTopLevel(m_doc, kWidthTopLevelSteps);
-    if (m_nWidthCode == 3) StepTopLevel(m_doc, -kWidthTopLevelSteps);
-    m_nWidthCode = m_nWidthCode % 3 + 1;
+    const int code = WidthCode();
+    if (code == kWidth16) StepTopLevel(m_doc, kWidthTopLevelSteps);
+    if (code == kWidth32) StepTopLevel(m_doc, -kWidthTopLevelSteps);
+    SetWidthCode(code % kWidth32 + 1);
 }
 
 void CTubeAmpPanel::OnErrorSpin(int which, int tube, int delta) {
@@ -272,11 +300,12 @@ void CTubeAmpPanel::OnErrorSpin(int which, int tube, int delta) {
 }
 
 void CTubeAmpPanel::OnSweepSpin(int delta) {
-    m_nSweep = std::clamp(m_nSweep + delta, kMinSweep, kMaxSweep);
+    int& sweep = State().sweep;
+    sweep = std::clamp(sweep + delta, tubescope::kMinSweep, tubescope::kMaxSweep);
 }
 
 void CTubeAmpPanel::OnTrigger() {
-    m_nTrigger = m_nTrigger ? 0 : 1;
+    m_doc.m_nTrigCh = m_doc.m_nTrigCh ? 0 : 1;
 }
 
 std::string CTubeAmpPanel::RateText() const {
@@ -285,12 +314,12 @@ std::string CTubeAmpPanel::RateText() const {
 }
 
 std::string CTubeAmpPanel::WidthText() const {
-    return m_nWidthCode == 1 ? "Bit=16" : m_nWidthCode == 2 ? "Bit=24" : "Bit=32";
+    const int code = WidthCode();
+    return code == kWidth16 ? "Bit=16" : code == kWidth24 ? "Bit=24" : "Bit=32";
 }
 
 std::string CTubeAmpPanel::SweepText() const {
-    static const char* const kTexts[] = {"0.5ms/div", "1ms/div", "2ms/div", "5ms/div"};
-    return kTexts[std::clamp(m_nSweep, kMinSweep, kMaxSweep) - kMinSweep];
+    return TubeSweepText(Sweep());
 }
 
 std::vector<std::string> CTubeAmpPanel::BiasChoices() const {

@@ -2,6 +2,7 @@
 
 #include "sound/spectrum/TraceControls.h"
 #include "tube/TubeAmpCompute.h"
+#include "tube/TubeAmpState.h"
 #include "tube/TubeData.h"
 
 #include <memory>
@@ -47,17 +48,18 @@ public:
     void OnThrough();
     // "保存": the current device data as a tube-data file.
     int OnSave();
-    // "Fs=" and "Bit=": the next rate (44100 -> 48000 -> 96000 -> 44100) and width code
-    // (1 -> 2 -> 3 -> 1, the top level moving by 100 dB from 16 to 24 bits and back from 32 to
-    // 16). A running stream is stopped and the computed flag cleared.
+    // "Fs=" and "Bit=": the next rate (44100 -> 48000 -> 96000 -> 44100, m_nMeasRate) and width
+    // code (1 -> 2 -> 3 -> 1 in m_nMeasBits, the top level moving by 100 dB from 16 to 24 bits
+    // and back from 32 to 16). A running stream is stopped; the computation stays valid (the
+    // real-time record does not depend on the rate or the width).
     void OnRateButton();
     void OnWidthButton();
     // Ep error (which 0) and Ip error (which 1) spins of a tube: error -= delta within -10 .. 10
     // percent; the computed flag is cleared.
     void OnErrorSpin(int which, int tube, int delta);
-    // Sweep spin: 3 .. 6 ("0.5ms/div" .. "5ms/div").
+    // Sweep spin: 3 .. 6 ("0.5ms/div" .. "5ms/div"), kept in the document for the scope.
     void OnSweepSpin(int delta);
-    // "Triger": the scope's trigger channel, L or R.
+    // "Triger": the document's scope trigger channel (m_nTrigCh), L <-> R.
     void OnTrigger();
 
     // Trace controls of the display: "ﾚﾝｼﾞ(倍)" and "ﾎﾟｼﾞｼｮﾝ(%)" spins of each channel and "±50%".
@@ -72,8 +74,8 @@ public:
     std::string RateText() const;  // "Fs=44.1kHz", "Fs=48kHz", "Fs=96kHz"
     std::string WidthText() const; // "Bit=16", "Bit=24", "Bit=32"
     std::string SweepText() const;
-    int Sweep() const { return m_nSweep; }
-    int TriggerChannel() const { return m_nTrigger; }
+    int Sweep() const;
+    int TriggerChannel() const;
     // The bias combo's entries for the circuit ("定電流" only for the differential stage) and the
     // label and value of the bias field of the bias method: "設定電流(mA/球)" (current),
     // "Gﾊﾞｲｱｽ電圧(V/球)" (grid bias) or "Cﾊﾞｲｱｽ電圧(V/球)" (cathode bias).
@@ -97,14 +99,16 @@ public:
     bool IsRunning() const;
     const TubeAmpResult& Result() const { return m_result; }
     int Rate() const;
-    int WidthCode() const { return m_nWidthCode; }
+    int WidthCode() const;
     // "Bit=16": width code 1 (16 bits), 2 (24 bits) or 3 (32 bits).
-    void SetWidthCode(int code) { m_nWidthCode = code >= 1 && code <= 3 ? code : 1; }
+    void SetWidthCode(int code);
     SoundDuplex& Engine();
 
 private:
     void TakeDevice(const TubeData& data, bool operating);
     void StopStream();
+    TubeAmpState& State();
+    const TubeAmpState& State() const;
 
     CKymoDoc& m_doc;
     CTraceControls m_trace;
@@ -114,7 +118,4 @@ private:
     TubeAmpSettings m_settings;
     TubeAmpResult m_result;
     bool m_bComputed = false;
-    int m_nWidthCode = 1;
-    int m_nSweep = 4;
-    int m_nTrigger = 0;
 };

@@ -123,3 +123,51 @@ TEST(TubeAmpPanel, SpinsLabelsAndButtons) {
         EXPECT_EQ(panel.RateText(), rate);
     }
 }
+
+// "Triger" switches the document's scope trigger between L and R; the sweep spin moves the
+// sweep the scope draws, kept in the document.
+TEST(TubeAmpPanel, TrigerAndSweepAreTheDocumentsScopeSettings) {
+    Bench b;
+    BeginTubeAmp(b.doc, b.card.get());
+    CTubeAmpPanel panel(b.doc, *b.card);
+    EXPECT_EQ(b.doc.m_nTrigCh, 0);
+    panel.OnTrigger();
+    EXPECT_EQ(b.doc.m_nTrigCh, 1);
+    EXPECT_EQ(panel.TriggerChannel(), 1);
+    panel.OnTrigger();
+    EXPECT_EQ(b.doc.m_nTrigCh, 0);
+    panel.OnSweepSpin(1);
+    ASSERT_TRUE(b.doc.m_pTubeAmp);
+    EXPECT_EQ(b.doc.m_pTubeAmp->sweep, 5);
+    EXPECT_EQ(panel.SweepText(), "2ms/div");
+}
+
+// The view is live while the stage streams; a new rate stops the stream but keeps the
+// computation, so ON plays again at the new rate without "計算".
+TEST(TubeAmpPanel, LiveViewWhileStreamingAndTheRateKeepsTheComputation) {
+    Bench b;
+    BeginTubeAmp(b.doc, b.card.get());
+    CTubeAmpPanel panel(b.doc, *b.card);
+    panel.Wanted() = 1.0;
+    ASSERT_TRUE(panel.OnCompute());
+    EXPECT_EQ(b.doc.m_bLiveView, 0);
+    ASSERT_TRUE(panel.OnStart());
+    EXPECT_EQ(b.doc.m_bLiveView, 1);
+    panel.Engine().RunOnce(std::chrono::milliseconds(2000));
+    EXPECT_EQ(b.doc.disp_mode1, kind::TubeScope);
+    panel.OnRateButton(); // 48 kHz -> 96 kHz
+    EXPECT_FALSE(panel.IsRunning());
+    EXPECT_EQ(b.doc.m_bLiveView, 0);
+    EXPECT_TRUE(panel.IsComputed());
+    b.ui.messages.clear();
+    ASSERT_TRUE(panel.OnStart());
+    EXPECT_TRUE(b.ui.messages.empty());
+    EXPECT_EQ(panel.Rate(), 96000);
+    EXPECT_EQ(b.doc.m_nPoints, 8192);
+    EXPECT_EQ(b.doc.m_bLiveView, 1);
+    panel.OnStop();
+    EXPECT_EQ(b.doc.m_bLiveView, 0);
+    ASSERT_TRUE(panel.OnStart());
+    panel.Close();
+    EXPECT_EQ(b.doc.m_bLiveView, 0);
+}
