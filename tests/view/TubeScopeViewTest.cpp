@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/ScriptedUi.h"
+#include "dsp/MathConstants.h"
 #include "tube/TubeAmpCompute.h"
 #include "tube/TubeAmpState.h"
 #include "tube/TubeBuiltins.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 const QSize kSize(640, 620);
 // The scope screen with the document's default plot rectangle, in device pixels: x 100 .. 440,
 // y 60 .. 280, centre line at 170, half height 110.

@@ -1,13 +1,10 @@
 #include "tube/TubeScope.h"
+#include "dsp/MathConstants.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-namespace {
-constexpr double kTwoPi = 6.283185307179586;
-} // namespace
 
 // Ten divisions per sweep: 0.5, 1, 2 and 5 ms per division at the three rates; indexes
 // outside 3 .. 6 are taken as the nearest end.
