@@ -21,6 +21,7 @@ constexpr double kKaiserBeta = 12.0;
 constexpr double kMaxThd = 10.0;
 constexpr double kFullScale = 32767.0;
 constexpr int kWalkSteps = 1000;
+constexpr int kPairTerms = 6; // terms of the differential pair's curves
 
 // Fills `signal` for the input fraction r (of the largest swing) and returns the output power.
 using LevelSignal = std::function<double(double r, std::vector<float>& signal)>;
@@ -104,8 +105,11 @@ bool SingleEnded(IDocumentUi& ui, const TubeAmpSettings& set, TubeAmpResult& res
 }
 
 // Differential push-pull: the pair on a common cathode fed with 2 x Iset. Replaces the solutions'
-// curves by the pair's curves against each tube's nominal grid voltage.
-bool DifferentialPair(const TubeData& d, const TubeAmpSettings& set, TubeSolution (&pair)[2]) {
+// curves by the pair's curves against each tube's nominal grid voltage. False when the pair has
+// no common operating point within the curves' grid range. A pair curve whose fit is singular
+// shows "解がおかしい！！" and leaves that tube on its own curve (about the common point).
+bool DifferentialPair(IDocumentUi& ui, const TubeData& d, const TubeAmpSettings& set,
+                      TubeSolution (&pair)[2]) {
     TubeSolution& up = pair[0];
     TubeSolution& lo = pair[1];
     const int curves = d.CurvesDeclared();
@@ -150,7 +154,8 @@ bool DifferentialPair(const TubeData& d, const TubeAmpSettings& set, TubeSolutio
         pl.emplace_back(g2, lo.Limited(g2 + shift));
     }
     TransferCurve cu, cl;
-    if (!FitTransferCurve(pu, 6, cu) || !FitTransferCurve(pl, 6, cl)) return false;
+    const bool fitUpper = FitTransferCurve(pu, kPairTerms, cu);
+    const bool fitLower = FitTransferCurve(pl, kPairTerms, cl);
     const auto replace = [](TubeSolution& s, const TransferCurve& c,
                             const std::vector<std::pair<double, double>>& pts) {
         s.curve = c;
@@ -162,18 +167,17 @@ bool DifferentialPair(const TubeData& d, const TubeAmpSettings& set, TubeSolutio
         s.epq = c(s.eg0);
         FindUsableRange(s);
     };
-    replace(up, cu, pu);
-    replace(lo, cl, pl);
+    for (bool fitted : {fitUpper, fitLower})
+        if (!fitted) ui.ShowMessage(tubemsg::kSingular, MessageIcon::Error);
+    if (fitUpper) replace(up, cu, pu);
+    if (fitLower) replace(lo, cl, pl);
     return true;
 }
 
 bool PushPull(IDocumentUi& ui, const TubeData& data, const TubeAmpSettings& set,
               TubeAmpResult& res) {
     TubeSolution pair[2] = {res.tube[0], res.tube[1]};
-    if (set.circuit == tube::kDifferential && !DifferentialPair(data, set, pair)) {
-        ui.ShowMessage(tubemsg::kSingular, MessageIcon::Error);
-        return false;
-    }
+    if (set.circuit == tube::kDifferential && !DifferentialPair(ui, data, set, pair)) return false;
     const TubeSolution& tu = pair[0];
     const TubeSolution& tl = pair[1];
     res.maxPower = res.tube[0].maxPower + res.tube[1].maxPower;
@@ -233,6 +237,16 @@ double TubeSignalThd(const std::vector<float>& signal, int rate) {
     std::vector<float> l(n / 2), r(n / 2);
     for (int k = 0; k < n / 2; ++k) l[k] = r[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
     return audio::Thd(l.data(), r.data(), n, rate, true).thd[0];
+}
+
+std::vector<std::string> TubeFollowerMessages(const TubeAmpResult& result, int circuit) {
+    if (circuit == tube::kSingle)
+        return result.tube[0].follower ? std::vector<std::string>{tubemsg::kFollower}
+                                       : std::vector<std::string>{};
+    std::vector<std::string> texts;
+    if (result.tube[0].follower) texts.emplace_back(tubemsg::kFollowerUpper);
+    if (result.tube[1].follower) texts.emplace_back(tubemsg::kFollowerLower);
+    return texts;
 }
 
 bool ComputeTubeAmp(IDocumentUi& ui, const TubeData& data, const TubeAmpSettings& set,

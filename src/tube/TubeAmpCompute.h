@@ -2,6 +2,7 @@
 
 #include "tube/TubeSolver.h"
 
+#include <string>
 #include <vector>
 
 class IDocumentUi;
@@ -52,6 +53,11 @@ struct TubeAmpResult {
 // the stage gives the wanted power; `out` is then complete.
 bool ComputeTubeAmp(IDocumentUi& ui, const TubeData& data, const TubeAmpSettings& settings,
                     TubeAmpResult& out);
+
+// The warnings of a computed stage whose cathode bias comes close to a cathode follower:
+// single-ended "ｶｿｰﾄﾞ全帰還(ﾌｫﾛﾜｰ)になりそうなの...", push-pull one "上側球が..." or "下側球が..."
+// per tube concerned. Empty when the stage is usable.
+std::vector<std::string> TubeFollowerMessages(const TubeAmpResult& result, int circuit);
 
 // THD (percent, band limit on) of the spectrum of N = 16384 samples of `signal` under the
 // Kaiser analysis window, at `rate`.

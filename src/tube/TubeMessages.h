@@ -73,6 +73,10 @@ inline constexpr const char* kSingular = "解がおかしい！！";
 inline constexpr const char* kBadDistortion = "始めから極悪歪です。(10%以上)";
 inline constexpr const char* kFollower =
     "ｶｿｰﾄﾞ全帰還(ﾌｫﾛﾜｰ)になりそうなの\n　ﾊﾞｲｱｽ電圧を小さくして下さい...あしからず！";
+inline constexpr const char* kFollowerUpper =
+    "上側球がｶｿｰﾄﾞ全帰還(ﾌｫﾛﾜｰ)になりそうなの\n　ﾊﾞｲｱｽ電圧を小さくして下さい...あしからず！";
+inline constexpr const char* kFollowerLower =
+    "下側球がｶｿｰﾄﾞ全帰還(ﾌｫﾛﾜｰ)になりそうなの\n　ﾊﾞｲｱｽ電圧を小さくして下さい...あしからず！";
 inline constexpr const char* kOperatingPoint = "動作点電圧が異常です。見直してくれませんか？";
 inline constexpr const char* kChartFault = "ｸﾞﾘｯﾄﾞ電圧か設定出力異常";
 

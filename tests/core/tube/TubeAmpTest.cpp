@@ -168,3 +168,59 @@ TEST(TubeAmp, WantedPowerOutsideTheWalkFails) {
         EXPECT_EQ(ui.messages.back().text, tubemsg::kOutputFault);
     }
 }
+
+// A differential pair whose curve fit is singular (five curves for a six-term fit) shows
+// "解がおかしい！！" for each tube and goes on with the tubes' own curves about the common
+// operating point.
+TEST(TubeAmp, DifferentialGoesOnAfterASingularPairFit) {
+    TubeData d;
+    ASSERT_TRUE(tube::BuiltinDevice(0, d));
+    // Every other curve of the 2A3: grids 0, -20, ..., -80 V.
+    std::vector<TubeData::Curve> five;
+    for (int i = 0; i < 10; i += 2) five.push_back(d.curves[static_cast<std::size_t>(i)]);
+    d.curves = five;
+    d.com[TubeData::CurveCount] = 5;
+    d.com[TubeData::GridStep] = -20;
+    CScriptedUi ui;
+    TubeAmpResult res;
+    const bool ok = ComputeTubeAmp(ui, d, SettingsOf(d, tube::kDifferential, 0, 0.3), res);
+    int singular = 0;
+    for (const auto& m : ui.messages) singular += m.text == tubemsg::kSingular;
+    EXPECT_EQ(singular, 2);
+    ASSERT_TRUE(ok) << ui.MessageTexts().size() << ": " << ui.messages.front().text;
+    EXPECT_GE(res.levels.size(), 2u);
+    for (int t = 0; t < 2; ++t) {
+        EXPECT_TRUE(std::isfinite(res.model.rec[t].d));
+        EXPECT_NE(res.model.rec[t].d, 0.0);
+        // The tube's own curve, taken at the common operating point.
+        EXPECT_DOUBLE_EQ(res.model.rec[t].curve(res.model.rec[t].eg0),
+                         res.tube[t].curve(res.model.rec[t].eg0));
+    }
+    EXPECT_EQ(res.model.rec[0].eg0, res.model.rec[1].eg0);
+}
+
+// The follower warning names the tube in the push-pull circuits.
+TEST(TubeAmp, FollowerWarningsNameTheTube) {
+    struct Case {
+        int circuit;
+        bool upper, lower;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {tube::kSingle, false, false, {}},
+        {tube::kSingle, true, false, {tubemsg::kFollower}},
+        {tube::kPushPull, true, false, {tubemsg::kFollowerUpper}},
+        {tube::kPushPull, false, true, {tubemsg::kFollowerLower}},
+        {tube::kPushPull, true, true, {tubemsg::kFollowerUpper, tubemsg::kFollowerLower}},
+        {tube::kPushPull, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        TubeAmpResult r;
+        r.tube[0].follower = c.upper;
+        r.tube[1].follower = c.lower;
+        EXPECT_EQ(TubeFollowerMessages(r, c.circuit), c.texts) << c.circuit << c.upper << c.lower;
+    }
+    EXPECT_EQ(
+        std::string(tubemsg::kFollowerLower),
+        "下側球がｶｿｰﾄﾞ全帰還(ﾌｫﾛﾜｰ)になりそうなの\n　ﾊﾞｲｱｽ電圧を小さくして下さい...あしからず！");
+}
