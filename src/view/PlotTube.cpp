@@ -5,6 +5,7 @@
 #include "tube/TubeChart.h"
 #include "tube/TubeData.h"
 #include "tube/TubeMessages.h"
+#include "tube/TubePairCurves.h"
 #include "tube/TubeScope.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotColours.h"
@@ -14,11 +15,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 const QColor kScopeCh1(0, 255, 255);
 const QColor kScopeCh2(255, 255, 0);
+// Currents of the push-pull transfer panel besides the upper tube's (second trace colour).
+const QColor kLowerCurrent(40, 160, 40);
+const QColor kDeviationCurrent(200, 0, 200);
+const QColor kPairCurrent(140, 90, 20);
 
 // Linear mapping of a value range onto a panel.
 struct Axis {
@@ -72,14 +78,18 @@ void PlateCurves(PlotCanvas& c, const PanelRect& r, const TubeChart& ch) {
                     : PlotPrintf("%dW", static_cast<int>(pd)));
 }
 
-void TransferPanel(PlotCanvas& c, const PanelRect& r, const TubeChart& ch) {
-    const bool pair = ch.settings.circuit != tube::kSingle;
-    DrawPanelFrame(c, r, pair ? "Ein_Epp/Ipp曲線" : "Ein_Ep/Ip曲線", PanelGrid::Linear);
-    const TubeSolution& t = ch.result.tube[0];
-    if (t.points.size() < 2) {
-        c.Text(r.left + 20, r.upper - 20, std::string(tubemsg::kChartFault));
-        return;
+// Labels of the input grid voltage under a transfer panel: "(-V)" or "(-mV)".
+void GridLabels(PlotCanvas& c, const PanelRect& r, const Axis& x, double low, double high) {
+    const bool milli = std::fabs(low) < 1.0;
+    for (int i = 0; i <= 10; i += 2) {
+        const double g = low + (high - low) * i / 10;
+        c.Text(x(g) - 12, r.lower - 4, PlotPrintf("%1.1f", std::fabs(g) * (milli ? 1000 : 1)));
     }
+    c.Text(r.right - 40, r.lower - 20, std::string(milli ? "(-mV)" : "(-V)"));
+}
+
+void SingleTransfer(PlotCanvas& c, const PanelRect& r, const TubeChart& ch) {
+    const TubeSolution& t = ch.result.tube[0];
     const double supply = ch.settings.tube[0].supply, load = ch.settings.tube[0].load;
     const Axis x{t.gridLow, t.gridHigh, r.left, r.right}, y{0.0, supply, r.lower, r.upper};
     const Axis yi{0.0, supply / load, r.lower, r.upper};
@@ -94,31 +104,86 @@ void TransferPanel(PlotCanvas& c, const PanelRect& r, const TubeChart& ch) {
     Trace(c, ip, plotcolour::Second());
     c.SetPen(plotcolour::First(), 2);
     c.Rectangle(x(t.eg0) - 4, y(t.epq) - 4, x(t.eg0) + 4, y(t.epq) + 4, plotcolour::First());
-    const bool milli = std::fabs(t.gridLow) < 1.0;
-    for (int i = 0; i <= 10; i += 2) {
-        const double g = t.gridLow + (t.gridHigh - t.gridLow) * i / 10;
-        c.Text(x(g) - 12, r.lower - 4, PlotPrintf("%1.1f", std::fabs(g) * (milli ? 1000 : 1)));
-    }
-    c.Text(r.right - 40, r.lower - 20, std::string(milli ? "(-mV)" : "(-V)"));
+    GridLabels(c, r, x, t.gridLow, t.gridHigh);
     c.Text(r.left + 10, r.upper - 10, std::string("Ep電圧"));
     c.Text(r.left + 10, r.upper - 30, std::string("Ip電流"));
-    if (!pair) {
-        c.Text(r.left + 90, r.upper - 10, PlotPrintf("基準ｸﾞﾘｯﾄﾞ電圧(ﾏｰｸ点)=%1.2f ", t.eg0));
-        c.Text(r.left + 90, r.upper - 30, PlotPrintf("動作点付近のGain(傾き)=%1.2f", t.gain));
+    c.Text(r.left + 90, r.upper - 10, PlotPrintf("基準ｸﾞﾘｯﾄﾞ電圧(ﾏｰｸ点)=%1.2f ", t.eg0));
+    c.Text(r.left + 90, r.upper - 30, PlotPrintf("動作点付近のGain(傾き)=%1.2f", t.gain));
+}
+
+// Push-pull: the output Epp and the currents of both tubes against the upper grid voltage, the
+// lower grid swinging the other way (TubePairAt). Voltage and currents each on a scale
+// symmetric about the centre line.
+void PairTransfer(PlotCanvas& c, const PanelRect& r, const TubeChart& ch) {
+    const TubeSolution& t = ch.result.tube[0];
+    const TubeAmpModel& m = ch.result.model;
+    const bool diff = ch.settings.circuit == tube::kDifferential;
+    constexpr int kSteps = 200;
+    std::vector<TubePairPoint> pts;
+    double vmax = 0.0, imax = 0.0;
+    for (int s = 0; s <= kSteps; ++s) {
+        const TubePairPoint p =
+            TubePairAt(m, ch.settings, t.gridLow + (t.gridHigh - t.gridLow) * s / kSteps);
+        vmax = std::max(vmax, std::fabs(p.epp));
+        for (double i : {p.iu, p.il, p.deviation, p.ipp}) imax = std::max(imax, std::fabs(i));
+        pts.push_back(p);
+    }
+    vmax = vmax > 0.0 ? 1.1 * vmax : 1.0;
+    imax = imax > 0.0 ? 1.1 * imax : 1.0;
+    const Axis x{t.gridLow, t.gridHigh, r.left, r.right};
+    const Axis y{-vmax, vmax, r.lower, r.upper}, yi{-imax, imax, r.lower, r.upper};
+    const auto curve = [&](auto value, const Axis& axis) {
+        QPolygonF line;
+        for (int s = 0; s <= kSteps; ++s)
+            line << QPointF(x(t.gridLow + (t.gridHigh - t.gridLow) * s / kSteps),
+                            axis(value(pts[static_cast<std::size_t>(s)])));
+        return line;
+    };
+    struct Legend {
+        const char* text;
+        QColor colour;
+    };
+    const Legend legend[] = {{"Ep電圧", plotcolour::First()},
+                             {"上側電流", plotcolour::Second()},
+                             {"下側電流", kLowerCurrent},
+                             {"偏差電流", kDeviationCurrent},
+                             {"Ipp電流", kPairCurrent}};
+    Trace(c, curve([](const TubePairPoint& p) { return p.ipp; }, yi), kPairCurrent);
+    Trace(c, curve([](const TubePairPoint& p) { return p.deviation; }, yi), kDeviationCurrent);
+    Trace(c, curve([](const TubePairPoint& p) { return p.il; }, yi), kLowerCurrent);
+    Trace(c, curve([](const TubePairPoint& p) { return p.iu; }, yi), plotcolour::Second());
+    Trace(c, curve([](const TubePairPoint& p) { return p.epp; }, y), plotcolour::First());
+    const double epp0 = TubePairAt(m, ch.settings, m.rec[0].eg0).epp;
+    c.SetPen(plotcolour::First(), 2);
+    c.Rectangle(x(m.rec[0].eg0) - 4, y(epp0) - 4, x(m.rec[0].eg0) + 4, y(epp0) + 4,
+                plotcolour::First());
+    GridLabels(c, r, x, t.gridLow, t.gridHigh);
+    for (int i = 0; i < 5; ++i) {
+        c.SetTextColour(legend[i].colour);
+        c.Text(r.left + 10, r.upper - 8 - 18 * i, std::string(legend[i].text));
+    }
+    c.SetTextColour(Qt::black);
+    const std::string texts[] = {
+        PlotPrintf("上側球の基準ｸﾞﾘｯﾄﾞ電圧=%1.2f", m.rec[0].eg0),
+        PlotPrintf("下側球の基準ｸﾞﾘｯﾄﾞ電圧=%1.2f", m.rec[1].eg0),
+        PlotPrintf(diff ? "差動合成球の基準電圧(ﾏｰｸ点)=%1.2f" : "合成球の基準電圧(ﾏｰｸ点)=%1.2f",
+                   m.rec[0].eg0),
+        PlotPrintf(diff ? "動作点付近の差動ｹﾞｲﾝ(傾き)=%1.2f" : "動作点付近の合成ｹﾞｲﾝ(傾き)=%1.2f",
+                   TubePairGain(m))};
+    for (int i = 0; i < 4; ++i) c.Text(r.left + 90, r.upper - 8 - 18 * i, texts[i]);
+}
+
+void TransferPanel(PlotCanvas& c, const PanelRect& r, const TubeChart& ch) {
+    const bool pair = ch.settings.circuit != tube::kSingle;
+    DrawPanelFrame(c, r, pair ? "Ein_Epp/Ipp曲線" : "Ein_Ep/Ip曲線", PanelGrid::Linear);
+    if (ch.result.tube[0].points.size() < 2 || (pair && ch.result.tube[1].points.size() < 2)) {
+        c.Text(r.left + 20, r.upper - 20, std::string(tubemsg::kChartFault));
         return;
     }
-    const TubeSolution& l = ch.result.tube[1];
-    const bool diff = ch.settings.circuit == tube::kDifferential;
-    c.Text(r.left + 90, r.upper - 10, PlotPrintf("上側球の基準ｸﾞﾘｯﾄﾞ電圧=%1.2f", t.eg0));
-    c.Text(r.left + 90, r.upper - 30, PlotPrintf("下側球の基準ｸﾞﾘｯﾄﾞ電圧=%1.2f", l.eg0));
-    const TubeRecord& rec = ch.result.model.rec[0];
-    c.Text(r.left + 90, r.upper - 50,
-           PlotPrintf(diff ? "差動合成球の基準電圧(ﾏｰｸ点)=%1.2f" : "合成球の基準電圧(ﾏｰｸ点)=%1.2f",
-                      rec.eg0));
-    c.Text(
-        r.left + 90, r.upper - 70,
-        PlotPrintf(diff ? "動作点付近の差動ｹﾞｲﾝ(傾き)=%1.2f" : "動作点付近の合成ｹﾞｲﾝ(傾き)=%1.2f",
-                   t.gain + l.gain));
+    if (pair)
+        PairTransfer(c, r, ch);
+    else
+        SingleTransfer(c, r, ch);
 }
 
 std::string PowerText(const char* micro, const char* milli, const char* watt, double w) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -203,4 +204,49 @@ TEST_F(TubeScopeViewTest, TextsOfTheScope) {
     texts.clear();
     for (const DrawnText& t : r.texts) texts << t.text;
     EXPECT_TRUE(texts.contains(QStringLiteral("L:7.8mV/div")));
+}
+
+// The characteristics of a push-pull stage: the transfer panel names and draws the output and
+// both tubes' currents, their deviation and their sum, with the pair's texts.
+TEST(TubeCharacteristicsView, PushPullTransferPanelShowsBothTubes) {
+    EnsureTestGuiApp();
+    for (int circuit : {tube::kPushPull, tube::kDifferential}) {
+        CScriptedUi ui;
+        CKymoDoc doc{ui};
+        auto chart = std::make_shared<TubeChart>();
+        ASSERT_TRUE(tube::BuiltinDevice(0, chart->data));
+        TubeAmpSettings& s = chart->settings;
+        s.circuit = circuit;
+        s.wanted = 1.0;
+        for (int t = 0; t < 2; ++t) {
+            s.tube[t].supply = chart->data.both[TubeData::Supply][t];
+            s.tube[t].load = chart->data.both[TubeData::Load][t];
+            s.tube[t].current = chart->data.both[TubeData::ConstCurrent][t];
+        }
+        ASSERT_TRUE(ComputeTubeAmp(ui, chart->data, s, chart->result));
+        doc.m_pTubeChart = chart;
+        doc.disp_mode1 = kind::TubeCharacteristics;
+        ViewState state;
+        DrawResult r;
+        const QImage image = RenderDocumentView(doc, state, QSize(640, 700), &r);
+        SaveToGallery(image, "tube-characteristics-" + std::to_string(circuit));
+        QStringList texts;
+        for (const DrawnText& t : r.texts) texts << t.text;
+        const bool diff = circuit == tube::kDifferential;
+        for (const char* want :
+             {"Ein_Epp/Ipp曲線", "Ep電圧", "上側電流", "下側電流", "偏差電流", "Ipp電流",
+              diff ? "差動合成球の基準電圧(ﾏｰｸ点)=" : "合成球の基準電圧(ﾏｰｸ点)=",
+              diff ? "動作点付近の差動ｹﾞｲﾝ(傾き)=" : "動作点付近の合成ｹﾞｲﾝ(傾き)="}) {
+            const QString w = QString::fromUtf8(want);
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                    [&](const QString& t) { return t.startsWith(w); }))
+                << want << " " << circuit;
+        }
+        EXPECT_FALSE(texts.contains(QStringLiteral("Ip電流")));
+        // Each current in its own colour inside the middle panel.
+        const QRect middle(0, 200, 640, 260);
+        for (QRgb colour : {qRgb(0, 80, 255), qRgb(40, 160, 40), qRgb(200, 0, 200),
+                            qRgb(140, 90, 20), qRgb(255, 80, 0)})
+            EXPECT_GT(CountColour(image, middle, colour), 60) << std::hex << colour;
+    }
 }
