@@ -2,7 +2,8 @@
 """Makes the tube data of the virtual tube amplifier: the plate curves of a triode (or of a
 junction FET) from a smooth three-halves-power model, each fitted by a degree-7 polynomial
 Ip(Ep) in mA against V. Prints the C++ tables of the built-in devices (--cpp) or writes a
-tube-data CSV file (--csv NAME PATH)."""
+tube-data CSV file (--csv NAME PATH [CIRCUIT]: 0 single-ended, 1 push-pull, 2 differential
+push-pull, stored with the file's operating settings)."""
 import math
 import sys
 
@@ -93,14 +94,16 @@ def device(name):
 OPE = [4, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0]
 
 
-def write_csv(name, path):
+def write_csv(name, path, circuit=0):
     com, both, curves = device(name)
+    ope = list(OPE)
+    ope[8] = circuit
     lines = ["%s,%s," % ("真空管名", name)]
     lines += ["%s,%f," % ("set_com", v) for v in com]
     lines.append("%s," % "//独立ﾃﾞｰﾀｰ")
     lines += ["%s,%f,%f," % ("set_both", u, l) for u, l in both]
     lines.append("%s," % "//動作条件等")
-    lines += ["%s,%d," % ("set_ope", v) for v in OPE]
+    lines += ["%s,%d," % ("set_ope", v) for v in ope]
     lines.append("%s," % "//Gauss係数")
     for coefs, g in curves:
         lines.append(("%s," % "多項式係数") + ",".join("%e" % c for c in coefs + [g]) + ",")
@@ -126,4 +129,4 @@ if __name__ == "__main__":
     if sys.argv[1] == "--cpp":
         print_cpp()
     else:
-        write_csv(sys.argv[2], sys.argv[3])
+        write_csv(sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 0)

@@ -10,6 +10,7 @@
 #include "sound/settings/MeasConditions.h"
 #include "tube/TubeBuiltins.h"
 #include "tube/TubeChart.h"
+#include "tube/TubeDataFolder.h"
 #include "tube/TubeEngine.h"
 #include "tube/TubeFile.h"
 #include "tube/TubeMessages.h"
@@ -21,6 +22,7 @@
 
 namespace {
 constexpr int kWidth16 = 1, kWidth24 = 2, kWidth32 = 3;
+constexpr int kPositionStep = 10; // percent per step of the position spins
 constexpr int kMaxErrorPercent = 10;
 constexpr int kWidthTopLevelSteps = 10;
 constexpr int kFramesAt96k = 8192;
@@ -52,7 +54,10 @@ CTubeAmpPanel::CTubeAmpPanel(CKymoDoc& doc, ISoundCard& card)
     m_trace.Apply();
     SetWidthCode(doc.m_nMeasBits);
     if (doc.m_nMeasRate < kRate44100Index) doc.m_nMeasRate = meas::kRate48000;
-    SelectDevice(0);
+    if (State().device < 0)
+        SelectDevice(0);
+    else
+        m_engine->Processor().SetThrough(State().through);
 }
 
 CTubeAmpPanel::~CTubeAmpPanel() {
@@ -107,28 +112,26 @@ void CTubeAmpPanel::StopStream() {
 }
 
 void CTubeAmpPanel::TakeDevice(const TubeData& data, bool operating) {
-    m_data = data;
-    for (int t = 0; t < 2; ++t) {
-        TubeSetup& s = m_settings.tube[t];
-        s.supply = data.both[TubeData::Supply][t];
-        s.load = data.both[TubeData::Load][t];
-        s.current = data.both[TubeData::ConstCurrent][t];
-        s.gridBias = data.both[TubeData::GridBias][t];
-        s.cathodeBias = data.both[TubeData::CathodeBias][t];
-    }
+    State().data = data;
+    TakeTubeDevice(data, operating, State().settings);
     if (!operating) return;
     const auto& o = data.ope;
-    m_settings.circuit = o[TubeData::Circuit];
-    m_settings.bias = o[TubeData::Bias];
-    m_settings.tube[0].epError = o[TubeData::EpErrorUpper];
-    m_settings.tube[1].epError = o[TubeData::EpErrorLower];
-    m_settings.tube[0].ipError = o[TubeData::IpErrorUpper];
-    m_settings.tube[1].ipError = o[TubeData::IpErrorLower];
     State().sweep = o[TubeData::Sweep];
     m_doc.m_nTrigCh = o[TubeData::Trigger];
     m_doc.m_nMeasRate = o[TubeData::RateCode];
+    const bool wasWide = WidthCode() >= kWidth24;
     SetWidthCode(o[TubeData::WidthCode]);
-    m_engine->Processor().SetThrough(o[TubeData::Through] != 0);
+    const bool wide = WidthCode() >= kWidth24;
+    if (wide && !wasWide) StepTopLevel(m_doc, kWidthTopLevelSteps);
+    if (wasWide && !wide) StepTopLevel(m_doc, -kWidthTopLevelSteps);
+    m_doc.m_nCh1RangeExp = o[TubeData::RangeL];
+    m_doc.m_nCh2RangeExp = o[TubeData::RangeR];
+    m_doc.m_nCh1PositionStep = o[TubeData::PositionL] / kPositionStep;
+    m_doc.m_nCh2PositionStep = o[TubeData::PositionR] / kPositionStep;
+    m_doc.m_bFixedPositions = o[TubeData::FixedPositions] != 0 ? 1 : 0;
+    m_trace.Apply();
+    State().through = o[TubeData::Through] != 0;
+    m_engine->Processor().SetThrough(State().through);
 }
 
 bool CTubeAmpPanel::SelectDevice(int index, const std::string& path) {
@@ -140,7 +143,7 @@ bool CTubeAmpPanel::SelectDevice(int index, const std::string& path) {
     if (index == tube::kMyTube) {
         std::string file = path;
         if (file.empty()) {
-            const auto chosen = ui.AskOpenFileName("", tubemsg::kReadFilter);
+            const auto chosen = ui.AskOpenFileNameIn("", tubemsg::kReadFilter, TubeDataFolder());
             if (chosen) file = *chosen;
         }
         ok = !file.empty() && ReadTubeFile(ui, file, data) == 1;
@@ -154,7 +157,7 @@ bool CTubeAmpPanel::SelectDevice(int index, const std::string& path) {
         ui.ShowMessage(tubemsg::kLoadFailed, MessageIcon::Error);
         return false;
     }
-    m_nDevice = index;
+    State().device = index;
     TakeDevice(data, operating);
     return true;
 }
@@ -163,38 +166,40 @@ void CTubeAmpPanel::SetCircuit(int circuit) {
     if (IsRunning()) m_doc.Ui().ShowMessage(tubemsg::kMonitorStopped);
     StopStream();
     m_bComputed = false;
-    m_settings.circuit = circuit;
-    if (circuit == tube::kDifferential) m_settings.bias = tube::kBiasConstCurrent;
+    TubeAmpSettings& settings = State().settings;
+    settings.circuit = circuit;
+    if (circuit == tube::kDifferential) settings.bias = tube::kBiasConstCurrent;
 }
 
 void CTubeAmpPanel::SetBias(int bias) {
     StopStream();
     m_bComputed = false;
-    m_settings.bias = m_settings.circuit == tube::kDifferential ? tube::kBiasConstCurrent : bias;
+    TubeAmpSettings& settings = State().settings;
+    settings.bias = settings.circuit == tube::kDifferential ? tube::kBiasConstCurrent : bias;
 }
 
 bool CTubeAmpPanel::OnCompute() {
     IDocumentUi& ui = m_doc.Ui();
     StopStream();
     m_bComputed = false;
-    const TubeSetup& up = m_settings.tube[0];
-    if (!(up.current > 0.0) || !(up.load > 0.0) || !(m_settings.wanted > 0.0)) {
+    TubeAmpSettings& settings = State().settings;
+    const TubeSetup& up = settings.tube[0];
+    if (!(up.current > 0.0) || !(up.load > 0.0) || !(settings.wanted > 0.0)) {
         ui.ShowMessage(tubemsg::kPositive, MessageIcon::Error);
         return false;
     }
-    m_settings.rate = Rate();
+    settings.rate = Rate();
     TubeAmpResult result;
-    if (!ComputeTubeAmp(ui, m_data, m_settings, result)) return false;
+    if (!ComputeTubeAmp(ui, State().data, settings, result)) return false;
     m_result = result;
-    if (result.follower) {
-        ui.ShowMessage(tubemsg::kFollower, MessageIcon::Warning);
-        return false;
-    }
+    const std::vector<std::string> followers = TubeFollowerMessages(result, settings.circuit);
+    for (const std::string& text : followers) ui.ShowMessage(text, MessageIcon::Warning);
+    if (!followers.empty()) return false;
     m_bComputed = true;
     m_engine->Processor().SetModel(result.model);
     auto chart = std::make_shared<TubeChart>();
-    chart->data = m_data;
-    chart->settings = m_settings;
+    chart->data = State().data;
+    chart->settings = settings;
     chart->result = result;
     m_doc.m_pTubeChart = std::move(chart);
     m_doc.m_bRealBusy = 1;
@@ -245,16 +250,17 @@ void CTubeAmpPanel::Close() {
 }
 
 void CTubeAmpPanel::OnThrough() {
-    CTubeProcessor& p = m_engine->Processor();
-    p.SetThrough(!p.Through());
+    State().through = !State().through;
+    m_engine->Processor().SetThrough(State().through);
 }
 
 int CTubeAmpPanel::OnSave() {
     StopStream();
     m_bComputed = false;
-    TubeData data = m_data;
+    const TubeAmpSettings& settings = State().settings;
+    TubeData data = State().data;
     for (int t = 0; t < 2; ++t) {
-        const TubeSetup& s = m_settings.tube[t];
+        const TubeSetup& s = settings.tube[t];
         data.both[TubeData::Supply][t] = static_cast<float>(s.supply);
         data.both[TubeData::Load][t] = static_cast<float>(s.load);
         data.both[TubeData::ConstCurrent][t] = static_cast<float>(s.current);
@@ -264,13 +270,18 @@ int CTubeAmpPanel::OnSave() {
     auto& o = data.ope;
     o[TubeData::RateCode] = m_doc.m_nMeasRate;
     o[TubeData::WidthCode] = WidthCode();
+    o[TubeData::RangeL] = m_doc.m_nCh1RangeExp;
+    o[TubeData::RangeR] = m_doc.m_nCh2RangeExp;
+    o[TubeData::PositionL] = m_doc.m_nCh1PositionStep * kPositionStep;
+    o[TubeData::PositionR] = m_doc.m_nCh2PositionStep * kPositionStep;
+    o[TubeData::FixedPositions] = m_doc.m_bFixedPositions != 0 ? 1 : 0;
     o[TubeData::Through] = IsThrough() ? 1 : 0;
-    o[TubeData::Circuit] = m_settings.circuit;
-    o[TubeData::Bias] = m_settings.bias;
-    o[TubeData::EpErrorUpper] = static_cast<int>(m_settings.tube[0].epError);
-    o[TubeData::EpErrorLower] = static_cast<int>(m_settings.tube[1].epError);
-    o[TubeData::IpErrorUpper] = static_cast<int>(m_settings.tube[0].ipError);
-    o[TubeData::IpErrorLower] = static_cast<int>(m_settings.tube[1].ipError);
+    o[TubeData::Circuit] = settings.circuit;
+    o[TubeData::Bias] = settings.bias;
+    o[TubeData::EpErrorUpper] = static_cast<int>(settings.tube[0].epError);
+    o[TubeData::EpErrorLower] = static_cast<int>(settings.tube[1].epError);
+    o[TubeData::IpErrorUpper] = static_cast<int>(settings.tube[0].ipError);
+    o[TubeData::IpErrorLower] = static_cast<int>(settings.tube[1].ipError);
     o[TubeData::Sweep] = Sweep();
     o[TubeData::Trigger] = TriggerChannel();
     return SaveTubeFile(m_doc.Ui(), data);
@@ -292,7 +303,7 @@ void CTubeAmpPanel::OnWidthButton() {
 }
 
 void CTubeAmpPanel::OnErrorSpin(int which, int tube, int delta) {
-    TubeSetup& s = m_settings.tube[tube == 0 ? 0 : 1];
+    TubeSetup& s = State().settings.tube[tube == 0 ? 0 : 1];
     double& error = which == 0 ? s.epError : s.ipError;
     error = std::clamp(error - delta, -static_cast<double>(kMaxErrorPercent),
                        static_cast<double>(kMaxErrorPercent));
@@ -323,12 +334,12 @@ std::string CTubeAmpPanel::SweepText() const {
 }
 
 std::vector<std::string> CTubeAmpPanel::BiasChoices() const {
-    if (m_settings.circuit == tube::kDifferential) return {"定電流"};
+    if (Settings().circuit == tube::kDifferential) return {"定電流"};
     return {"定電流ﾊﾞｲｱｽ+C", "ｸﾞﾘｯﾄﾞﾊﾞｲｱｽ", "ｶｿｰﾄﾞﾊﾞｲｱｽ", "ｶｿｰﾄﾞﾊﾞｲｱｽ+C"};
 }
 
 std::string CTubeAmpPanel::BiasLabel() const {
-    switch (m_settings.bias) {
+    switch (Settings().bias) {
     case tube::kBiasGrid:
         return "Gﾊﾞｲｱｽ電圧(V/球)";
     case tube::kBiasCathode:
@@ -340,8 +351,8 @@ std::string CTubeAmpPanel::BiasLabel() const {
 }
 
 double CTubeAmpPanel::BiasValue(int t) const {
-    const TubeSetup& s = m_settings.tube[t == 0 ? 0 : 1];
-    switch (m_settings.bias) {
+    const TubeSetup& s = Settings().tube[t == 0 ? 0 : 1];
+    switch (Settings().bias) {
     case tube::kBiasGrid:
         return s.gridBias;
     case tube::kBiasCathode:
@@ -353,8 +364,8 @@ double CTubeAmpPanel::BiasValue(int t) const {
 }
 
 void CTubeAmpPanel::SetBiasValue(int t, double value) {
-    TubeSetup& s = m_settings.tube[t == 0 ? 0 : 1];
-    switch (m_settings.bias) {
+    TubeSetup& s = Settings().tube[t == 0 ? 0 : 1];
+    switch (Settings().bias) {
     case tube::kBiasGrid:
         s.gridBias = value;
         break;
@@ -369,16 +380,16 @@ void CTubeAmpPanel::SetBiasValue(int t, double value) {
 }
 
 std::string CTubeAmpPanel::ResultLabel() const {
-    return m_settings.bias == tube::kBiasCathode || m_settings.bias == tube::kBiasCathodeC
+    return Settings().bias == tube::kBiasCathode || Settings().bias == tube::kBiasCathodeC
                ? "ｶｿｰﾄﾞ抵抗値"
                : "ｶｿｰﾄﾞ電流値";
 }
 
 std::string CTubeAmpPanel::ResultText(int t) const {
-    if (!m_bComputed || (t != 0 && m_settings.circuit == tube::kSingle)) return {};
+    if (!m_bComputed || (t != 0 && Settings().circuit == tube::kSingle)) return {};
     const TubeSolution& s = m_result.tube[t == 0 ? 0 : 1];
     char text[32];
-    if (m_settings.bias == tube::kBiasCathode || m_settings.bias == tube::kBiasCathodeC) {
+    if (Settings().bias == tube::kBiasCathode || Settings().bias == tube::kBiasCathodeC) {
         if (s.cathodeR >= 1.0)
             std::snprintf(text, sizeof text, "%.1fkΩ", s.cathodeR);
         else

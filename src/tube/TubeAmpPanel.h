@@ -28,9 +28,12 @@ public:
     CTubeAmpPanel(CKymoDoc& doc, ISoundCard& card);
     ~CTubeAmpPanel();
 
-    // Device combo: 0 .. 2 built in, tube::kMyTube reads `path` (asked for when empty). A running
-    // stream is stopped and the computed flag cleared. False (messages shown, the previous
-    // device kept) when the data cannot be read or are invalid.
+    // Device combo: 0 .. 2 built in, tube::kMyTube reads `path` (asked for when empty, the
+    // dialog starting in TubeDataFolder()). A running stream is stopped and the computed flag
+    // cleared. False (messages shown, the previous device kept) when the data cannot be read or
+    // are invalid. A file's valid operating settings replace the panel's: rate, width (the top
+    // level moving by 100 dB when the container size changes), ranges, positions, "±50%",
+    // "Through", circuit, bias, errors, sweep and trigger channel.
     bool SelectDevice(int index, const std::string& path = "");
     // Circuit and bias combos; a running stream is stopped ("ﾓﾆﾀｰ動作を停止します" for the
     // circuit) and the computed flag cleared.
@@ -42,11 +45,14 @@ public:
     bool OnStart();
     // Stop button.
     void OnStop();
-    // "OFF": stops and stores the settings into the document.
+    // "OFF": stops the stream. The settings already live in the document (TubeAmpState and the
+    // shared display fields), so the next panel opens with them.
     void Close();
     // "Through".
     void OnThrough();
-    // "保存": the current device data as a tube-data file.
+    // "保存": the current device data with the panel's values and operating settings (rate,
+    // width, ranges, positions, "±50%", "Through", circuit, bias, errors, sweep, trigger) as a
+    // tube-data file.
     int OnSave();
     // "Fs=" and "Bit=": the next rate (44100 -> 48000 -> 96000 -> 44100, m_nMeasRate) and width
     // code (1 -> 2 -> 3 -> 1 in m_nMeasBits, the top level moving by 100 dB from 16 to 24 bits
@@ -89,11 +95,11 @@ public:
     std::string ResultText(int tube) const;
 
     // Panel values (the edit boxes): per tube (0 upper, 1 lower).
-    TubeAmpSettings& Settings() { return m_settings; }
-    const TubeAmpSettings& Settings() const { return m_settings; }
-    double& Wanted() { return m_settings.wanted; }
-    const TubeData& Device() const { return m_data; }
-    int DeviceIndex() const { return m_nDevice; }
+    TubeAmpSettings& Settings() { return State().settings; }
+    const TubeAmpSettings& Settings() const { return State().settings; }
+    double& Wanted() { return State().settings.wanted; }
+    const TubeData& Device() const { return State().data; }
+    int DeviceIndex() const { return State().device; }
     bool IsComputed() const { return m_bComputed; }
     bool IsThrough() const;
     bool IsRunning() const;
@@ -113,9 +119,6 @@ private:
     CKymoDoc& m_doc;
     CTraceControls m_trace;
     std::unique_ptr<CTubeEngine> m_engine;
-    TubeData m_data;
-    int m_nDevice = -1;
-    TubeAmpSettings m_settings;
     TubeAmpResult m_result;
     bool m_bComputed = false;
 };

@@ -21,3 +21,9 @@ struct TubeAmpState {
 
 // The document's amplifier settings, made with the defaults when the document has none yet.
 TubeAmpState& TubeStateOf(CKymoDoc& doc);
+
+// The device's values into `settings` as selecting it loads them: each tube's supply, load,
+// constant current and biases from the data blocks; with `operating` (the valid operating
+// settings of a file) also the circuit, the bias (constant current for the differential
+// stage) and the Ep and Ip errors. The wanted power stays.
+void TakeTubeDevice(const TubeData& data, bool operating, TubeAmpSettings& settings);
