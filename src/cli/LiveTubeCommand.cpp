@@ -1,22 +1,58 @@
 // sonalyx-cli live tube: the virtual tube amplifier on a sound card for a number of seconds,
-// recording what it plays.
+// recording what it plays and drawing its last scope screen.
 #include "cli/CliDocument.h"
 #include "cli/LiveRunner.h"
+#include "cli/RenderPng.h"
 #include "cli/TubeCliOptions.h"
 #include "document/CKymoDoc.h"
 #include "sound/engine/SoundCard.h"
+#include "sound/engine/SoundDuplex.h"
 #include "tube/TubeAmpPanel.h"
 #include "tube/TubeBuiltins.h"
 
+#include <algorithm>
+
 namespace {
-const std::string kUsage = std::string("live tube ") + kLiveDeviceUsage + " --tube TUBE.csv " +
-                           kTubeOptionsUsage +
-                           " [--through] [--rate 44100|48000|96000] [--bits 16|24|32]"
-                           " --seconds S --record OUT.wav   play the input through the tube stage";
+const std::string kUsage = std::string("live tube ") + kLiveDeviceUsage +
+                           " --tube TUBE.csv|2A3|6L6GC(3)|2SK30A " + kTubeOptionsUsage + " " +
+                           kTubePanelOptionsUsage +
+                           " --seconds S [--record OUT.wav] [--png SCOPE.png [--size WxH]]"
+                           "   play the input through the tube stage";
+
+// The device combo's index of a built-in device name; tube::kMyTube for a file.
+int DeviceIndexOf(const std::string& tube) {
+    const auto& names = tube::DeviceNames();
+    const auto it = std::find(names.begin(), names.end(), tube);
+    const int index = static_cast<int>(it - names.begin());
+    return it == names.end() || index == tube::kMyTube ? tube::kMyTube : index;
+}
+
+// The settings the run plays with, one name=value line each.
+void PrintPanelSettings(const CTubeAmpPanel& panel, const CKymoDoc& doc, CliContext& ctx) {
+    const TubeAmpSettings& s = panel.Settings();
+    const int bits[] = {16, 16, 24, 32};
+    ctx.out << "device=" << panel.Device().name << "\ncircuit=" << s.circuit << "\nbias=" << s.bias
+            << "\nrate=" << panel.Rate() << "\nbits=" << bits[panel.WidthCode() & 3]
+            << "\nsweep=" << panel.Sweep() << "\ntrigger=" << panel.TriggerChannel()
+            << "\nrange_l=" << doc.m_nCh1RangeExp << "\nrange_r=" << doc.m_nCh2RangeExp
+            << "\nposition_l=" << doc.m_nCh1Position << "\nposition_r=" << doc.m_nCh2Position
+            << "\nfixed=" << doc.m_bFixedPositions << "\nthrough=" << (panel.IsThrough() ? 1 : 0)
+            << "\n";
+    for (int t = 0; t < 2; ++t) {
+        const char* side = t == 0 ? "upper." : "lower.";
+        const TubeSetup& x = s.tube[t];
+        ctx.out << side << "load=" << x.load << "\n"
+                << side << "supply=" << x.supply << "\n"
+                << side << "bias_value=" << panel.BiasValue(t) << "\n"
+                << side << "ep_error=" << x.epError << "\n"
+                << side << "ip_error=" << x.ipError << "\n";
+    }
+    ctx.out << "power=" << s.wanted << "\n";
+}
 } // namespace
 
 SONALYX_CLI_COMMAND("live tube", kUsage, args, ctx) {
-    if (!args.Has("tube") || !args.Has("seconds") || !args.Has("record") ||
+    if (!args.Has("tube") || !args.Has("seconds") || !(args.Has("record") || args.Has("png")) ||
         !args.Positional().empty()) {
         ctx.err << "usage: sonalyx-cli " << kUsage << "\n";
         return 2;
@@ -27,28 +63,9 @@ SONALYX_CLI_COMMAND("live tube", kUsage, args, ctx) {
         ctx.err << "--seconds: more than 0, at most 3600\n";
         return 1;
     }
+    const auto size = ParseRenderSize(args, ctx);
+    if (!size) return 1;
     auto doc = MakeCliDocument(ctx);
-    int rateIndex = -1, widthCode = -1;
-    if (args.Has("rate")) {
-        const auto rate = CliInt(args, "rate", ctx);
-        if (!rate) return 1;
-        const int index = *rate == 44100 ? 3 : *rate == 48000 ? 4 : *rate == 96000 ? 5 : -1;
-        if (index < 0) {
-            ctx.err << "--rate: 44100, 48000 or 96000\n";
-            return 1;
-        }
-        rateIndex = index;
-    }
-    if (args.Has("bits")) {
-        const auto bits = CliInt(args, "bits", ctx);
-        if (!bits) return 1;
-        const int code = *bits == 16 ? 1 : *bits == 24 ? 2 : *bits == 32 ? 3 : -1;
-        if (code < 0) {
-            ctx.err << "--bits: 16, 24 or 32\n";
-            return 1;
-        }
-        widthCode = code;
-    }
     CLiveRunner runner(ctx);
     if (!runner.OpenCard(args)) return 1;
     runner.AttachDocument(*doc);
@@ -56,20 +73,26 @@ SONALYX_CLI_COMMAND("live tube", kUsage, args, ctx) {
     int rc = 1;
     {
         CTubeAmpPanel panel(*doc, *runner.Card());
-        if (!panel.SelectDevice(tube::kMyTube, args.GetOr("tube", ""))) return 1;
+        const std::string tube = args.GetOr("tube", "");
+        const int device = DeviceIndexOf(tube);
+        if (!panel.SelectDevice(device, device == tube::kMyTube ? tube : "")) return 1;
         // The file's operating settings came first; the options are the user's last word.
-        if (rateIndex >= 0) doc->m_nMeasRate = rateIndex;
-        if (widthCode >= 0) panel.SetWidthCode(widthCode);
-        if (!ApplyTubeOptions(args, panel.Settings(), ctx)) return 1;
-        if (args.Has("through") != panel.IsThrough()) panel.OnThrough();
+        if (!ApplyTubeOptions(args, panel.Settings(), ctx) ||
+            !ApplyTubePanelOptions(args, panel, *doc, ctx))
+            return 1;
+        PrintPanelSettings(panel, *doc, ctx);
         runner.RecordFrom(panel.Engine(), args);
         if (panel.OnCompute() && panel.OnStart()) {
-            const auto frames = static_cast<std::size_t>(*seconds * panel.Rate());
-            rc = runner.Drive(panel.Engine(), [&] { return runner.Recorder().Frames() >= frames; });
+            SoundDuplex& engine = panel.Engine();
+            const double frames =
+                static_cast<double>(engine.BufferBytes()) / engine.Format().blockAlign;
+            rc = runner.Drive(
+                engine, [&] { return engine.Stats().buffers * frames >= *seconds * panel.Rate(); });
             runner.PrintStats(panel.Engine());
         }
         panel.Close();
     }
     if (!runner.WriteRecording()) rc = 1;
+    if (rc == 0 && args.Has("png")) rc = WriteViewPng(*doc, args.GetOr("png", ""), *size, ctx);
     return rc;
 }

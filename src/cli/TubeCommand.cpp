@@ -6,7 +6,9 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "sound/RealtimeCodes.h"
+#include "sound/settings/MeasConditions.h"
 #include "tube/TubeAmpCompute.h"
+#include "tube/TubeAmpState.h"
 #include "tube/TubeChart.h"
 #include "tube/TubeFile.h"
 #include "tube/TubeMessages.h"
@@ -36,18 +38,10 @@ SONALYX_CLI_COMMAND("tube", kUsage, args, ctx) {
     }
     TubeAmpSettings& s = chart->settings;
     const TubeData& d = chart->data;
-    for (int t = 0; t < 2; ++t) {
-        s.tube[t].supply = d.both[TubeData::Supply][t];
-        s.tube[t].load = d.both[TubeData::Load][t];
-        s.tube[t].current = d.both[TubeData::ConstCurrent][t];
-        s.tube[t].gridBias = d.both[TubeData::GridBias][t];
-        s.tube[t].cathodeBias = d.both[TubeData::CathodeBias][t];
-    }
-    s.circuit = d.ope[TubeData::Circuit] >= 0 && d.ope[TubeData::Circuit] <= 2
-                    ? d.ope[TubeData::Circuit]
-                    : 0;
-    s.bias = d.ope[TubeData::Bias] >= 0 && d.ope[TubeData::Bias] <= 3 ? d.ope[TubeData::Bias] : 0;
-    s.rate = 48000;
+    // As "My_Tube" loads it: valid operating settings bring the circuit, bias, errors and rate.
+    const bool operating = ValidateTubeOperating(ctx.ui, d.ope);
+    TakeTubeDevice(d, operating, s);
+    s.rate = operating ? meas::RateOfIndex(d.ope[TubeData::RateCode]) : 48000;
     if (args.Has("rate")) {
         const auto rate = CliInt(args, "rate", ctx);
         if (!rate) return 1;
@@ -63,7 +57,8 @@ SONALYX_CLI_COMMAND("tube", kUsage, args, ctx) {
         return 1;
     }
     if (!ComputeTubeAmp(ctx.ui, d, s, chart->result)) return 1;
-    if (chart->result.follower) ctx.ui.ShowMessage(tubemsg::kFollower, MessageIcon::Warning);
+    for (const std::string& text : TubeFollowerMessages(chart->result, s.circuit))
+        ctx.ui.ShowMessage(text, MessageIcon::Warning);
     const TubeAmpResult& r = chart->result;
     for (int t = 0; t < (s.circuit == 0 ? 1 : 2); ++t) {
         const std::string p = t == 0 ? "upper." : "lower.";
