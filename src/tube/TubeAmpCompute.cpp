@@ -177,7 +177,16 @@ bool DifferentialPair(IDocumentUi& ui, const TubeData& d, const TubeAmpSettings&
 bool PushPull(IDocumentUi& ui, const TubeData& data, const TubeAmpSettings& set,
               TubeAmpResult& res) {
     TubeSolution pair[2] = {res.tube[0], res.tube[1]};
-    if (set.circuit == tube::kDifferential && !DifferentialPair(ui, data, set, pair)) return false;
+    if (set.circuit == tube::kDifferential) {
+        if (!DifferentialPair(ui, data, set, pair)) return false;
+        // The pair's common operating point is each tube's quiescent point (what the panel and
+        // the plate diagram show); the single-tube curves stay for the characteristics.
+        for (int t = 0; t < 2; ++t) {
+            res.tube[t].eg0 = pair[t].eg0;
+            res.tube[t].iq = pair[t].iq;
+            res.tube[t].epq = set.tube[t].supply - pair[t].iq * set.tube[t].load;
+        }
+    }
     const TubeSolution& tu = pair[0];
     const TubeSolution& tl = pair[1];
     res.maxPower = res.tube[0].maxPower + res.tube[1].maxPower;

@@ -224,3 +224,22 @@ TEST(TubeAmp, FollowerWarningsNameTheTube) {
         std::string(tubemsg::kFollowerLower),
         "下側球がｶｿｰﾄﾞ全帰還(ﾌｫﾛﾜｰ)になりそうなの\n　ﾊﾞｲｱｽ電圧を小さくして下さい...あしからず！");
 }
+
+// The differential pair's quiescent currents are those of the common operating point: together
+// just below twice the set current, at one grid voltage for both tubes, on each load line.
+TEST(TubeAmp, DifferentialQuiescentPointIsThePairs) {
+    TubeData d;
+    ASSERT_TRUE(tube::BuiltinDevice(0, d));
+    const TubeAmpSettings s = SettingsOf(d, tube::kDifferential, 0, 1.0);
+    CScriptedUi ui;
+    TubeAmpResult res;
+    ASSERT_TRUE(ComputeTubeAmp(ui, d, s, res));
+    const double total = res.tube[0].iq + res.tube[1].iq;
+    const double iset = s.tube[0].current;
+    EXPECT_LT(total, 2.0 * iset);
+    EXPECT_GT(total, 2.0 * iset * 0.98);
+    EXPECT_EQ(res.tube[0].eg0, res.tube[1].eg0);
+    EXPECT_EQ(res.tube[0].eg0, res.model.rec[0].eg0);
+    for (int t = 0; t < 2; ++t)
+        EXPECT_DOUBLE_EQ(res.tube[t].epq, s.tube[t].supply - res.tube[t].iq * s.tube[t].load);
+}
