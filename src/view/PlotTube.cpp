@@ -57,11 +57,17 @@ void PlateCurves(PlotCanvas& c, const PanelRect& r, const TubeChart& ch) {
         }
         Trace(c, pts, plotcolour::Second());
     }
-    const TubeSetup& s = ch.settings.tube[0];
-    const TubeSolution& t = ch.result.tube[0];
-    c.SetPen(plotcolour::First(), 2);
-    c.Line(x(0.0), y(s.supply / s.load), x(s.supply), y(0.0));
-    c.Rectangle(x(t.epq) - 4, y(t.iq) - 4, x(t.epq) + 4, y(t.iq) + 4, plotcolour::First());
+    // The load line and the operating point of each tube of the stage: the lower tube's (in the
+    // lower tube's current colour) first, so that the upper one stays on top where they meet.
+    const int tubes = ch.settings.circuit == tube::kSingle ? 1 : 2;
+    for (int k = tubes - 1; k >= 0; --k) {
+        const TubeSetup& s = ch.settings.tube[k];
+        const TubeSolution& t = ch.result.tube[k];
+        const QColor colour = k == 0 ? plotcolour::First() : kLowerCurrent;
+        c.SetPen(colour, 2);
+        c.Line(x(0.0), y(s.supply / s.load), x(s.supply), y(0.0));
+        c.Rectangle(x(t.epq) - 4, y(t.iq) - 4, x(t.epq) + 4, y(t.iq) + 4, colour);
+    }
     const bool micro = ipMax < 1.0;
     for (int i = 0; i <= 10; i += 2) {
         c.Text(x(epMax * i / 10) - 10, r.lower - 4,

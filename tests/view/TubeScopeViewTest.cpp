@@ -207,7 +207,8 @@ TEST_F(TubeScopeViewTest, TextsOfTheScope) {
 }
 
 // The characteristics of a push-pull stage: the transfer panel names and draws the output and
-// both tubes' currents, their deviation and their sum, with the pair's texts.
+// both tubes' currents, their deviation and their sum, with the pair's texts; the plate
+// diagram shows both tubes' load lines.
 TEST(TubeCharacteristicsView, PushPullTransferPanelShowsBothTubes) {
     EnsureTestGuiApp();
     for (int circuit : {tube::kPushPull, tube::kDifferential}) {
@@ -220,7 +221,7 @@ TEST(TubeCharacteristicsView, PushPullTransferPanelShowsBothTubes) {
         s.wanted = 1.0;
         for (int t = 0; t < 2; ++t) {
             s.tube[t].supply = chart->data.both[TubeData::Supply][t];
-            s.tube[t].load = chart->data.both[TubeData::Load][t];
+            s.tube[t].load = chart->data.both[TubeData::Load][t] * (t == 0 ? 1.0 : 1.3);
             s.tube[t].current = chart->data.both[TubeData::ConstCurrent][t];
         }
         ASSERT_TRUE(ComputeTubeAmp(ui, chart->data, s, chart->result));
@@ -243,6 +244,8 @@ TEST(TubeCharacteristicsView, PushPullTransferPanelShowsBothTubes) {
                 << want << " " << circuit;
         }
         EXPECT_FALSE(texts.contains(QStringLiteral("Ip電流")));
+        // The plate diagram carries the lower tube's load line as well.
+        EXPECT_GT(CountColour(image, QRect(0, 0, 640, 200), qRgb(40, 160, 40)), 100);
         // Each current in its own colour inside the middle panel.
         const QRect middle(0, 200, 640, 260);
         for (QRgb colour : {qRgb(0, 80, 255), qRgb(40, 160, 40), qRgb(200, 0, 200),
