@@ -2,6 +2,7 @@
 #include "VirtualCardFrame.h"
 
 #include "app/CMainFrame.h"
+#include "app/CQtDocumentUi.h"
 #include "document/CKymoDoc.h"
 #include "document/CommandIds.h"
 #include "document/DataKinds.h"
@@ -9,11 +10,16 @@
 #include "sound/engine/SoundDuplex.h"
 #include "sound/qt/CTubeAmpDlg.h"
 #include "tube/TubeAmpPanel.h"
+#include "tube/TubeDataFolder.h"
+#include "tube/TubeMessages.h"
 #include "tube/TubeProcessor.h"
 #include "tube/TubeScope.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -134,4 +140,25 @@ TEST_F(TubeStagesDlgTest, SineThroughEveryStageAtEveryWidth) {
             ClickButton(dlg, "off");
         });
     }
+}
+
+// The desktop's open dialog for "My_Tube" starts in the folder of the shipped tube-data files
+// and lists them under the tube-data filter.
+TEST(TubeDataDialog, DesktopOpenDialogStartsInTheTubeFolder) {
+    EnsureTestApp();
+    const std::string folder = TubeDataFolder();
+    ASSERT_FALSE(folder.empty());
+    CQtDocumentUi qtUi(nullptr);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->directory().absolutePath();
+        dialog->selectFile(QString::fromStdString(folder + "/300B_PP.csv"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const auto chosen = qtUi.AskOpenFileNameIn("", tubemsg::kReadFilter, folder);
+    EXPECT_EQ(shown.toStdString(), folder);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, folder + "/300B_PP.csv");
 }
