@@ -9,6 +9,7 @@
 #include "tube/TubeData.h"
 #include "tube/TubeDataFolder.h"
 #include "tube/TubeFile.h"
+#include "tube/TubeMessages.h"
 #include "tube/TubeValidation.h"
 
 #include <gtest/gtest.h>
@@ -195,4 +196,42 @@ TEST(TubeAmpPanelState, DataFolderBesideTheProgram) {
     fs::create_directories(root / "share" / "sonalyx" / "tubes");
     EXPECT_EQ(TubeDataFolderFor((root / "bin" / "sonalyx").string()),
               fs::weakly_canonical(root / "share" / "sonalyx" / "tubes").string());
+}
+
+// A cathode bias so small on a large load that the tube nearly follows its cathode: "計算"
+// warns, naming the tube in push-pull, and leaves the stage uncomputed (ON refused).
+TEST(TubeAmpPanelState, CathodeFollowerWarnsAndLeavesTheStageUncomputed) {
+    struct Tube {
+        double bias, load;
+    };
+    struct Case {
+        int circuit;
+        Tube upper, lower;
+        double wanted;
+        const char* text;
+    };
+    const Tube follower{-3.0, 20.0}, normal{-40.0, 2.5};
+    const Case cases[] = {{tube::kSingle, follower, follower, 0.001, tubemsg::kFollower},
+                          {tube::kPushPull, follower, normal, 0.01, tubemsg::kFollowerUpper},
+                          {tube::kPushPull, normal, follower, 0.01, tubemsg::kFollowerLower}};
+    for (const Case& c : cases) {
+        Bench b;
+        CTubeAmpPanel panel(b.doc, *b.card);
+        panel.SetCircuit(c.circuit);
+        panel.SetBias(tube::kBiasCathodeC);
+        const Tube tubes[2] = {c.upper, c.lower};
+        for (int t = 0; t < 2; ++t) {
+            panel.SetBiasValue(t, tubes[t].bias);
+            panel.Settings().tube[t].load = tubes[t].load;
+        }
+        panel.Wanted() = c.wanted;
+        EXPECT_FALSE(panel.OnCompute()) << c.text;
+        EXPECT_FALSE(panel.IsComputed());
+        ASSERT_FALSE(b.ui.messages.empty());
+        EXPECT_EQ(b.ui.messages.back().text, c.text) << b.ui.messages.back().text;
+        int warnings = 0;
+        for (const auto& m : b.ui.messages) warnings += m.icon == MessageIcon::Warning;
+        EXPECT_EQ(warnings, 1) << c.text;
+        EXPECT_FALSE(panel.OnStart());
+    }
 }
