@@ -12,7 +12,7 @@ PACKAGES=(
     jackd2 libjack-jackd2-dev
     fonts-ipafont-mincho fonts-ipafont-gothic
     libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-    sox sndfile-programs
+    sox sndfile-programs poppler-utils
     python3
 )
 if [ "${1:-}" = --sanitize ]; then

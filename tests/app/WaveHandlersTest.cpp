@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,10 @@ TEST_F(WaveHandlers, ServoChipEntriesSayNotOpen) {
 }
 
 TEST_F(WaveHandlers, ManualNotFoundNextToTheProgram) {
+    // A program folder without manuals (the build folder has them).
+    const QString bare = GrabDir() + QStringLiteral("/no-manuals/bin");
+    ASSERT_TRUE(QDir().mkpath(bare));
+    Doc().SetProgramDirectory(bare.toStdString());
     frame->OnCommand(ID_MANUAL_TUBE);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text,
