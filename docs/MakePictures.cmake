@@ -6,9 +6,9 @@ file(MAKE_DIRECTORY ${GALLERY})
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{SONALYX_VIEW_GALLERY} ${GALLERY})
 execute_process(COMMAND ${TEST_PROGRAM} --gtest_filter=${FILTER} --gtest_brief=1
-    RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    RESULT_VARIABLE result OUTPUT_FILE ${GALLERY}/gallery-tests.log ERROR_QUIET)
 if(NOT result EQUAL 0)
-    message(WARNING "app tests for the manual pictures failed (${result})")
+    message(WARNING "app tests for the manual pictures failed (${result}): see ${GALLERY}/gallery-tests.log")
 endif()
 unset(ENV{SONALYX_VIEW_GALLERY})
 
@@ -31,4 +31,6 @@ foreach(step IN LISTS steps)
         message(WARNING "sonalyx-cli ${step}: ${err}")
     endif()
 endforeach()
+# The command list the manual shows.
+execute_process(COMMAND ${CLI} help OUTPUT_FILE ${GALLERY}/cli-help.txt)
 file(TOUCH ${STAMP})

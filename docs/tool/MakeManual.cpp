@@ -3,6 +3,9 @@
 //
 //   make_manual IN.md OUT.pdf|OUT.htm --images DIR
 //
+// A line "@commands FILE" is replaced by the command list FILE of DIR (the output of
+// `sonalyx-cli help`): one list item per command, its usage in code type, its purpose below.
+//
 // Pictures named in the Markdown are looked up in DIR; a missing picture is reported on stderr
 // and leaves an empty place, so that the text is still written. Exit status 0 when the output was
 // written, 1 otherwise. Runs on any Qt platform plug-in (the build uses "offscreen").
@@ -15,6 +18,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -93,6 +97,39 @@ void Prepare(QTextDocument& doc, const QString& markdown, const QDir& images) {
     doc.setDefaultFont(font);
     doc.setBaseUrl(QUrl::fromLocalFile(images.absolutePath() + QLatin1Char('/')));
     doc.setMarkdown(markdown);
+}
+
+// The usage lines of `sonalyx-cli help` ("  sonalyx-cli COMMAND ARGS   purpose") as Markdown list
+// items; other lines are left out.
+QString CommandList(const QString& helpText) {
+    QString out;
+    static const QRegularExpression line(QStringLiteral("^\\s+sonalyx-cli (.*?)(?:\\s{3,}(.*))?$"));
+    for (const QString& l : helpText.split(QLatin1Char('\n'))) {
+        const auto m = line.match(l);
+        if (!m.hasMatch()) continue;
+        out += QStringLiteral("- `sonalyx-cli %1`").arg(m.captured(1).trimmed());
+        if (!m.captured(2).isEmpty()) out += QStringLiteral("  \n  ") + m.captured(2).trimmed();
+        out += QStringLiteral("\n");
+    }
+    return out;
+}
+
+// Replaces each "@commands FILE" line by the command list of FILE in `images`.
+QString ExpandCommands(const QString& markdown, const QDir& images) {
+    QString out;
+    for (const QString& l : markdown.split(QLatin1Char('\n'))) {
+        if (!l.startsWith(QLatin1String("@commands "))) {
+            out += l + QLatin1Char('\n');
+            continue;
+        }
+        QFile help(images.filePath(l.mid(10).trimmed()));
+        if (!help.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "make_manual: %s missing\n", qPrintable(help.fileName()));
+            continue;
+        }
+        out += CommandList(QString::fromUtf8(help.readAll()));
+    }
+    return out;
 }
 
 struct Heading {
@@ -203,8 +240,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_manual: cannot read %s\n", qPrintable(args[1]));
         return 1;
     }
-    const QString markdown = QString::fromUtf8(in.readAll());
     const QDir images(args[4]);
+    const QString markdown = ExpandCommands(QString::fromUtf8(in.readAll()), images);
     QTextDocument doc;
     Prepare(doc, markdown, images);
     QSet<QString> used;

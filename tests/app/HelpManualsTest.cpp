@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 using namespace cmd;
 
 namespace {
@@ -75,4 +78,10 @@ TEST_P(HelpManuals, MenuEntryOpensTheBuiltFile) {
     EXPECT_GT(pictures, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachEntry, HelpManuals, ::testing::ValuesIn(kHelpEntries));
+INSTANTIATE_TEST_SUITE_P(EachEntry, HelpManuals, ::testing::ValuesIn(kHelpEntries),
+                         [](const ::testing::TestParamInfo<HelpEntry>& info) {
+                             std::string name = info.param.fileName;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
