@@ -4,7 +4,7 @@
 //   make_manual IN.md OUT.pdf|OUT.htm --images DIR
 //
 // A line "@commands FILE" is replaced by the command list FILE of DIR (the output of
-// `sonalyx-cli help`): one list item per command, its usage in code type, its purpose below.
+// `sonalyx-cli help`): one list item per command, its usage in code type, then its purpose.
 //
 // Pictures named in the Markdown are looked up in DIR; a missing picture is reported on stderr
 // and leaves an empty place, so that the text is still written. Exit status 0 when the output was
@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -100,15 +99,32 @@ void Prepare(QTextDocument& doc, const QString& markdown, const QDir& images) {
 }
 
 // The usage lines of `sonalyx-cli help` ("  sonalyx-cli COMMAND ARGS   purpose") as Markdown list
-// items; other lines are left out.
-QString CommandList(const QString& helpText) {
+// items, "`USAGE` — purpose"; other lines are left out.
+// `text` with the characters Markdown would read as markup ("<tab>" as HTML, '*' as emphasis)
+// escaped.
+QString MarkdownEscaped(const QString& text) {
+    static const QString kMarkup = QStringLiteral("\\`*_[]<>#|");
     QString out;
-    static const QRegularExpression line(QStringLiteral("^\\s+sonalyx-cli (.*?)(?:\\s{3,}(.*))?$"));
-    for (const QString& l : helpText.split(QLatin1Char('\n'))) {
-        const auto m = line.match(l);
-        if (!m.hasMatch()) continue;
-        out += QStringLiteral("- `sonalyx-cli %1`").arg(m.captured(1).trimmed());
-        if (!m.captured(2).isEmpty()) out += QStringLiteral("  \n  ") + m.captured(2).trimmed();
+    for (const QChar c : text) {
+        if (kMarkup.contains(c)) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString CommandList(const QString& helpText) {
+    static const QString kPrefix = QStringLiteral("sonalyx-cli ");
+    static const QString kGap = QStringLiteral("   ");
+    QString out;
+    for (const QString& raw : helpText.split(QLatin1Char('\n'))) {
+        if (!raw.startsWith(QLatin1Char(' '))) continue;
+        const QString l = raw.trimmed();
+        if (!l.startsWith(kPrefix)) continue;
+        const qsizetype gap = l.indexOf(kGap);
+        const QString usage = gap < 0 ? l : l.left(gap);
+        const QString purpose = gap < 0 ? QString() : l.mid(gap).trimmed();
+        out += QStringLiteral("- `%1`").arg(usage.trimmed());
+        if (!purpose.isEmpty()) out += QStringLiteral(" — ") + MarkdownEscaped(purpose);
         out += QStringLiteral("\n");
     }
     return out;
@@ -150,10 +166,12 @@ std::vector<Heading> Headings(QTextDocument& doc) {
     return out;
 }
 
-// The table of contents as a document of its own: headings of levels 2 and 3 with their page
-// numbers, `offset` added.
-void BuildContents(QTextDocument& toc, const std::vector<Heading>& headings, int offset) {
-    QString html = QStringLiteral("<h1>目次</h1><table width=\"100%\">");
+// The title and table of contents as a document of its own: headings of levels 2 and 3 with their
+// page numbers, `offset` added.
+void BuildContents(QTextDocument& toc, const QString& title, const std::vector<Heading>& headings,
+                   int offset) {
+    QString html =
+        QStringLiteral("<h1>%1</h1><h2>目次</h2><table width=\"100%\">").arg(title.toHtmlEscaped());
     for (const Heading& h : headings) {
         if (h.level < 2) continue;
         const QString indent =
@@ -193,9 +211,9 @@ bool WritePdf(const QString& out, QTextDocument& doc, const QString& title) {
     toc.setDefaultStyleSheet(QString::fromLatin1(kStyle));
     toc.setDefaultFont(doc.defaultFont());
     toc.setPageSize(QSizeF(kBodyWidth, kBodyHeight));
-    BuildContents(toc, headings, 1);
+    BuildContents(toc, title, headings, 1);
     const int tocPages = toc.pageCount();
-    if (tocPages != 1) BuildContents(toc, headings, tocPages);
+    if (tocPages != 1) BuildContents(toc, title, headings, tocPages);
 
     QPdfWriter writer(out);
     writer.setResolution(kDpi);
