@@ -18,11 +18,13 @@ file(MAKE_DIRECTORY ${w})
 # One step per line, its arguments separated by '|'.
 set(steps
     "generate|--sine|1000:-6:3000:-12|--noise|-50:-40|--seconds|1|-o|${w}/demo.wav"
-    "render|${w}/demo.wav|--size|800x400|-o|${GALLERY}/cli-wave.png"
+    "render|${w}/demo.wav|--size|480x600|-o|${GALLERY}/cli-wave.png"
     "analyze|spectrum|${w}/demo.wav|--points|4096|--window|hanning|--average|8|-o|${w}/spec.opr"
-    "render|${w}/spec.opr|--size|800x400|-o|${GALLERY}/cli-spectrum.png"
+    "render|${w}/spec.opr|--size|480x600|-o|${GALLERY}/cli-spectrum.png"
     "analyze|transfer|${w}/demo.wav|--points|4096|--window|hanning|--average|8|-o|${w}/tf.opr"
-    "render|${w}/tf.opr|--kind-mode|logmag|--size|800x400|-o|${GALLERY}/cli-transfer.png"
+    "render|${w}/tf.opr|--kind-mode|logmag|--size|480x600|-o|${GALLERY}/cli-transfer.png"
+    "calc|--init|gain|--fs|48000|--points|4096|--gain|10:x|--integral|1,0.1:x|--resonance|1,1,10:x|--open|-o|${w}/loop.opr"
+    "render|${w}/loop.opr|--kind-mode|logmag|--size|480x600|-o|${GALLERY}/cli-loop.png"
     "tube|${TUBES}/300B.csv|--size|800x500|-o|${GALLERY}/cli-tube-300B.png")
 foreach(step IN LISTS steps)
     string(REPLACE "|" ";" args "${step}")
