@@ -4,9 +4,11 @@
 #include "document/DocumentLimits.h"
 #include "document/DocumentUi.h"
 #include "document/HeldWave.h"
+#include "document/ReferenceTrace.h"
 #include "document/ScopeDisplay.h"
 #include "document/WaveCoding.h"
 #include "document/WavePlayer.h"
+#include "dsp/DelayFinder.h"
 #include "filters/BiquadTable.h"
 #include "filters/RemezSettings.h"
 #include "realtime/LmsSettings.h"
@@ -548,6 +550,29 @@ public:
     std::shared_ptr<const TubeChart> m_pTubeChart;
     // The amplifier panel's settings between openings (made by the panel when first opened).
     std::shared_ptr<TubeAmpState> m_pTubeAmp;
+
+    // ---- Transfer-function extras, each off until the user turns it on ----
+    // Live coherence of the servo analyzer: while it averages, the auto spectra and the cross
+    // spectrum of the averaged blocks are summed in m_fCrossSums (4 runs of N doubles: Σ|X1|²,
+    // Σ|X2|², Σ Re and Σ Im of conj(X1)·X2; empty until first used) and γ² of the sums goes to
+    // m_fCoherence after each block.
+    int m_bLiveCoherence = 0;
+    float m_fCoherenceThreshold = 0.7f; // γ² below it fades or blanks level and phase
+    int m_nLowCoherence = 1;            // lowcoh:: how such bins are drawn
+    std::vector<double> m_fCrossSums;
+    // Delay finder on the transfer function: the delay found in the phase of the result whose
+    // TransferFingerprint is m_nDelayKey (0: none), and whether the displayed phase leaves it out.
+    int m_bDelayFinder = 0;
+    int m_bRemoveDelay = 0;
+    DelayEstimate m_delay;
+    std::uint64_t m_nDelayKey = 0;
+    // Fractional-octave smoothing of the displayed spectra and transfer functions and of the
+    // FRD/REW exports of the menu: bands per octave (1, 3, 6, 12, 24, 48), 0 off.
+    int m_nSmoothOctave = 0;
+    // Reference traces drawn under the current result (at most kMaxReferences), and the view of
+    // the difference current - reference instead of the traces.
+    std::vector<ReferenceTrace> m_references;
+    int m_bDifferenceView = 0;
 
     // The recording set aside by HoldWave.
     HeldWave m_heldWave;
