@@ -5,6 +5,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/ResultExport.h"
+#include "dsp/OctaveSmoothing.h"
 #include "filters/CoefExport.h"
 #include "filters/CoefFile.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sonalyx-cli export frd|rew|irwav|sos-header INPUT -o OUT [--channel 1|2] "
-    "[--rate HZ] [--cmsis]\n";
+    "[--rate HZ] [--cmsis] [--smooth 1/1|1/3|1/6|1/12|1/24|1/48]\n";
 constexpr int kDefaultFirRate = 48000;
 
 bool IsCoefFile(const std::string& path) {
@@ -21,11 +22,12 @@ bool IsCoefFile(const std::string& path) {
 
 } // namespace
 
-SONALYX_CLI_COMMAND("export",
-                    "export frd|rew|irwav|sos-header INPUT -o OUT [--channel 1|2] [--rate HZ] "
-                    "[--cmsis]   a result (.opr) or coefficient file (.csv) as FRD, REW text, "
-                    "impulse-response WAV or C header",
-                    args, ctx) {
+SONALYX_CLI_COMMAND(
+    "export",
+    "export frd|rew|irwav|sos-header INPUT -o OUT [--channel 1|2] [--rate HZ] "
+    "[--cmsis] [--smooth 1/6]   a result (.opr) or coefficient file (.csv) as FRD, REW text, "
+    "impulse-response WAV or C header",
+    args, ctx) {
     if (args.Positional().size() != 2 || !args.Has("o")) {
         ctx.err << kUsage;
         return 2;
@@ -40,6 +42,14 @@ SONALYX_CLI_COMMAND("export",
     const auto channelOption = CliChannel(args, ctx);
     if (!channelOption) return 1;
     const int channel = *channelOption;
+    int smoothing = 0;
+    if (args.Has("smooth")) {
+        smoothing = ParseSmoothing(args.GetOr("smooth", ""));
+        if (smoothing == 0 || (what != "frd" && what != "rew")) {
+            ctx.err << "--smooth: 1/1, 1/3, 1/6, 1/12, 1/24 or 1/48, with frd and rew only\n";
+            return 1;
+        }
+    }
 
     if (what == "sos-header")
         return ExportCoefHeaderTo(ctx.ui, input, out, args.Has("cmsis")) ? 0 : 1;
@@ -61,5 +71,5 @@ SONALYX_CLI_COMMAND("export",
     }
     if (what == "irwav") return ExportImpulseWaveTo(*doc, out) ? 0 : 1;
     const ResponseFormat format = what == "frd" ? ResponseFormat::Frd : ResponseFormat::Rew;
-    return ExportResponseTo(*doc, format, out, channel) ? 0 : 1;
+    return ExportResponseTo(*doc, format, out, channel, smoothing) ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include "document/ExportMessages.h"
 #include "document/ResponseText.h"
 #include "document/SavePath.h"
+#include "document/TransferDelay.h"
+#include "dsp/OctaveSmoothing.h"
 #include "dsp/RecordDft.h"
 
 #include <cmath>
@@ -53,7 +55,8 @@ bool HoldsExportableImpulse(const CKymoDoc& doc) {
     return IsComplexResult(doc.disp_mode1);
 }
 
-int ExportResponseTo(CKymoDoc& doc, ResponseFormat format, const std::string& path, int channel) {
+int ExportResponseTo(CKymoDoc& doc, ResponseFormat format, const std::string& path, int channel,
+                     int bandsPerOctave) {
     if (!HoldsExportableResponse(doc) || doc.m_nPoints < 2 || !(doc.m_fDt > 0.0f)) {
         doc.Ui().ShowMessage(xmsg::kNoResponse, MessageIcon::Error);
         return 0;
@@ -63,10 +66,26 @@ int ExportResponseTo(CKymoDoc& doc, ResponseFormat format, const std::string& pa
     const float* re = secondChannel ? doc.m_fOpRe.data() : doc.m_fRe.data();
     const float* im = IsComplexResult(k) ? doc.m_fIm.data() : nullptr;
     const double rate = SamplingRateOf(doc.m_fDt);
-    const std::vector<ResponseRow> rows = ResponseRows(re, im, doc.m_nPoints, rate);
+    const bool smoothed = IsSmoothingChoice(bandsPerOctave);
+    std::vector<float> sRe, sIm;
+    if (smoothed) {
+        const int count = doc.m_nPoints / 2 + 1;
+        sRe.assign(re, re + count);
+        if (im) {
+            sIm.assign(im, im + count);
+            SmoothComplex(sRe.data(), sIm.data(), count, bandsPerOctave, sRe.data(), sIm.data());
+        } else {
+            SmoothMagnitudes(sRe.data(), count, bandsPerOctave, sRe.data());
+        }
+    }
+    const std::vector<ResponseRow> rows =
+        smoothed ? ResponseRows(sRe.data(), im ? sIm.data() : nullptr, doc.m_nPoints, rate)
+                 : ResponseRows(re, im, doc.m_nPoints, rate);
 
     ResponseInfo info;
     info.source = SourceText(doc, secondChannel ? 2 : 1);
+    if (smoothed) info.source += ", " + SmoothingText(bandsPerOctave) + " smoothed";
+    if (HasTransferDelay(doc)) info.delay = DelayText(doc);
     info.rate = rate;
     info.points = doc.m_nPoints;
     info.date = ExportDateText();
@@ -99,7 +118,7 @@ int OnExportResponse(CKymoDoc& doc, ResponseFormat format) {
     if (!path) return 0;
     int channel = 1;
     if (doc.disp_mode1 == kind::Spectrum2 && doc.Ui().AskYesNo(xmsg::kChooseChannel)) channel = 2;
-    return ExportResponseTo(doc, format, *path, channel);
+    return ExportResponseTo(doc, format, *path, channel, doc.m_nSmoothOctave);
 }
 
 int OnExportImpulseWave(CKymoDoc& doc) {
