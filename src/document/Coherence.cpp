@@ -52,6 +52,12 @@ void CKymoDoc::OnToggleCoherence() {
     UpdateAllViews();
 }
 
+bool HasLiveCoherence(const CKymoDoc& doc) {
+    return doc.m_bLiveCoherence && doc.m_bAveraging && doc.m_nRealUpdates > 0 &&
+           doc.disp_mode1 == kind::LiveTransfer &&
+           doc.m_fCrossSums.size() == static_cast<std::size_t>(4 * doc.m_nPoints);
+}
+
 int WriteCoherenceCsv(CKymoDoc& doc, const std::string& path) {
     if (!doc.HasCoherence()) {
         doc.Ui().ShowMessage(xmsg::kNoCoherence, MessageIcon::Error);

@@ -21,3 +21,15 @@ std::uint64_t TransferFingerprint(const CKymoDoc& doc);
 // ended by CR LF, through WriteExportFile. Refuses ("ｺﾋｰﾚﾝｽは...") when the document does not
 // hold the transfer function of an averaging pass. 1 written, 0 not.
 int WriteCoherenceCsv(CKymoDoc& doc, const std::string& path);
+
+// Whether m_fCoherence holds the live coherence of the servo analyzer's blocks averaged so far
+// (sound/servo/LiveCoherence.h): the coherence is on, the analyzer averages and has summed them.
+bool HasLiveCoherence(const CKymoDoc& doc);
+
+// How the transfer display draws level and phase where γ² is below m_fCoherenceThreshold
+// (m_nLowCoherence).
+namespace lowcoh {
+constexpr int Drawn = 0;
+constexpr int Faded = 1;
+constexpr int Blanked = 2;
+} // namespace lowcoh

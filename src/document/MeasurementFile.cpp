@@ -2,9 +2,11 @@
 
 #include "document/ByteOrder.h"
 #include "document/CKymoDoc.h"
+#include "document/Coherence.h"
 #include "document/DataKinds.h"
 #include "document/DocMessages.h"
 #include "document/DocumentLimits.h"
+#include "document/TransferDelay.h"
 
 #include <algorithm>
 #include <bit>
@@ -166,6 +168,14 @@ MeasurementSource DocumentMeasurementSource(const CKymoDoc& doc) {
     s.scope = {doc.m_nScopeShow, doc.m_scope.m_nRangeExp1, doc.m_scope.m_nRangeExp2,
                doc.m_scope.m_nPosStep1, doc.m_scope.m_nPosStep2};
     s.loopDelayMs = doc.m_fLoopDelayMs;
+    if (doc.m_bLiveCoherence && (doc.HasCoherence() || HasLiveCoherence(doc)))
+        s.coherence = doc.m_fCoherence.data();
+    if (HasTransferDelay(doc)) {
+        s.delayFound = true;
+        s.delaySamples = doc.m_delay.samples;
+        s.delayConfidence = doc.m_delay.confidence;
+        s.delayPolarity = doc.m_delay.polarity;
+    }
     return s;
 }
 

@@ -52,6 +52,13 @@ struct MeasurementSource {
     const float* opIm = nullptr;
     ScopeFileValues scope;
     float loopDelayMs = -1.0f; // live transfer function: the measured loop delay; < 0 none
+    // Transfer functions with the live coherence on: γ² of bins 0 ... n-1 (nullptr: none), and
+    // the delay found in the phase (delayFound false: none).
+    const float* coherence = nullptr;
+    bool delayFound = false;
+    double delaySamples = 0.0;
+    double delayConfidence = 0.0;
+    int delayPolarity = 1;
 };
 
 // Where the reader puts what it reads. Complex records go to a and b ("OPER"), the first

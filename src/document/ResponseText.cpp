@@ -65,6 +65,19 @@ std::string FormatFrd(const ResponseInfo& info, const std::vector<ResponseRow>& 
     text += "* Sample rate: " + RateText(info.rate) + "\n";
     text += "* Points: " + std::to_string(info.points) + "\n";
     text += "* Date: " + info.date + "\n";
+    if (!info.delay.empty()) text += "* Delay: " + info.delay + "\n";
+    AppendRows(text, rows);
+    return text;
+}
+
+std::string FormatDifferenceFrd(const std::string& a, const std::string& b, const std::string& date,
+                                const std::vector<ResponseRow>& rows) {
+    std::string text =
+        "* Sonalyx frequency response difference (frequency Hz, level dB, phase degrees)\n";
+    text += "* A: " + a + "\n";
+    text += "* B: " + b + "\n";
+    text += "* A - B at the frequencies of A within the range of B\n";
+    text += "* Date: " + date + "\n";
     AppendRows(text, rows);
     return text;
 }
@@ -75,6 +88,7 @@ std::string FormatRewText(const ResponseInfo& info, const std::vector<ResponseRo
     text += "* Dated: " + info.date + "\n";
     text += "* Sample rate: " + RateText(info.rate) + "\n";
     text += "* Points: " + std::to_string(info.points) + "\n";
+    if (!info.delay.empty()) text += "* Delay: " + info.delay + "\n";
     text += "* Freq(Hz) SPL(dB) Phase(degrees)\n";
     AppendRows(text, rows);
     return text;

@@ -33,11 +33,17 @@ struct ResponseInfo {
     double rate = 0.0;  // sampling frequency, Hz
     int points = 0;     // N of the record
     std::string date;   // "YYYY-MM-DD hh:mm:ss"
+    std::string delay;  // the delay found in the phase, as a comment line after the points; "" none
 };
 
 std::string FormatFrd(const ResponseInfo& info, const std::vector<ResponseRow>& rows);
 // REW's header line "* Freq(Hz) SPL(dB) Phase(degrees)" comes last before the rows.
 std::string FormatRewText(const ResponseInfo& info, const std::vector<ResponseRow>& rows);
+
+// The difference of two responses as FRD text: comment lines naming both and the date, then
+// "frequency level-difference phase-difference" rows.
+std::string FormatDifferenceFrd(const std::string& a, const std::string& b, const std::string& date,
+                                const std::vector<ResponseRow>& rows);
 
 // The local time now as "YYYY-MM-DD hh:mm:ss".
 std::string ExportDateText();

@@ -27,6 +27,9 @@ struct CsvLayout {
 constexpr const char* kSampleTime = "ｻﾝﾌﾟﾙﾀｲﾑ=,";
 constexpr const char* kPoints = "点数=,";
 constexpr const char* kLoopDelay = "ﾙｰﾌﾟ遅延(ms)=,";
+constexpr const char* kDelay = "遅延(ｻﾝﾌﾟﾙ)=,";
+constexpr const char* kDelayConfidence = "信頼度=,";
+constexpr const char* kDelayPolarity = "極性=,";
 
 enum class Choice { Ok, Unsupported, BadScopeMode };
 
@@ -40,6 +43,10 @@ Choice ChooseLayout(const MeasurementSource& s, CsvLayout& l) {
         l.columns = {{s.wave1, false}, {s.re, false}, {s.im, false}};
         l.title = "Sonalyx,β12.0ﾊﾞｰｼﾞｮﾝ,";
         l.legend = "左列から時間/実軸/虚軸の順,自由に加工して！,";
+        if (s.kind != kind::Spectrum && s.coherence) {
+            l.columns.push_back({s.coherence, false});
+            l.legend = "左列から時間/実軸/虚軸/ｺﾋｰﾚﾝｽの順,自由に加工して！,";
+        }
         return Choice::Ok;
     case kind::LiveSpectrum:
     case kind::Spectrum1:
@@ -151,6 +158,11 @@ int WriteResultCsv(IDocumentUi& ui, const std::string& path, const MeasurementSo
         if (i == 3) text += std::string(kPoints) + std::to_string(layout.rows);
         if (i == 4 && src.kind == kind::LiveTransfer && src.loopDelayMs >= 0.0f)
             text += std::string(kLoopDelay) + CsvNumber(src.loopDelayMs);
+        if (i == 5 && src.delayFound &&
+            (src.kind == kind::Transfer || src.kind == kind::LiveTransfer))
+            text += std::string(kDelay) + CsvNumber(src.delaySamples) + "," + kDelayConfidence +
+                    CsvNumber(src.delayConfidence) + "," + kDelayPolarity +
+                    std::to_string(src.delayPolarity) + ",";
         text += "\r\n";
     }
     const std::string bytes = Utf8ToCp932(text);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
@@ -210,4 +209,16 @@ DelayEstimate FindDelay(const float* reference, const float* measured, int count
     int n = 16;
     while (n < 2 * count) n *= 2;
     return FromRecords(reference, measured, count, n);
+}
+
+void RemoveDelayFromPhase(const float* re, const float* im, int n, double samples, float* outRe,
+                          float* outIm) {
+    for (int k = 0; k < n; ++k) {
+        const int f = k <= n / 2 ? k : k - n;
+        const double angle = kTwoPi * f * samples / n;
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double a = re[k], b = im[k];
+        outRe[k] = static_cast<float>(a * c - b * s);
+        outIm[k] = static_cast<float>(a * s + b * c);
+    }
 }

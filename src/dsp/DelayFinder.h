@@ -31,3 +31,9 @@ DelayEstimate FindCircularDelay(const float* reference, const float* measured, i
 // Two records of `count` samples (count >= 16) taken as zero outside: linear lags up to
 // count - 1 either way.
 DelayEstimate FindDelay(const float* reference, const float* measured, int count);
+
+// H(k)·e^(+j 2 pi k d / n) for bins 0 ... n-1 of an n-bin spectrum (bins above n/2 as the
+// negative frequencies k - n): the response without a delay of d samples. The output may be the
+// input.
+void RemoveDelayFromPhase(const float* re, const float* im, int n, double samples, float* outRe,
+                          float* outIm);

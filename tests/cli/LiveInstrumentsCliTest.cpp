@@ -161,4 +161,57 @@ TEST(LiveInstrumentsCli, ServoWithoutExcitationFails) {
     EXPECT_FALSE(std::ifstream(dir.Path("h.opr")).good());
 }
 
+// --coherence and --delay: γ² of the averaged blocks in its own CSV and as the result CSV's fourth
+// column, the device's delay in --stats and on the CSV's sixth row.
+TEST(LiveInstrumentsCli, ServoCoherenceAndDelay) {
+    TempDir dir;
+    const CliRunResult r =
+        RunCliWords({"live", "servo", "--device", "virtual", "--dut",
+                     "in1=out1;in2=out1;dut2=gain:-0.5,delay:12,noise:400:3", "--points", "1024",
+                     "--excitation", "tsp1", "--average", "--coherence", dir.Path("coh.csv"),
+                     "--delay", "--stats", "--updates", "16", "-o", dir.Path("h.csv")});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const auto at = r.out.find("delay_samples=");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_NEAR(std::stod(r.out.substr(at + 14)), 12.0, 0.05) << r.out;
+    EXPECT_NE(r.out.find("polarity=inverted"), std::string::npos) << r.out;
+
+    std::ifstream coh(dir.Path("coh.csv"), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(coh, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 513u);
+    EXPECT_EQ(lines[0], "frequency,coherence\r");
+    double sum = 0.0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const double g = std::stod(lines[i].substr(lines[i].find(',') + 1));
+        ASSERT_GE(g, 0.0);
+        ASSERT_LE(g, 1.0);
+        sum += g;
+    }
+    // A high signal-to-noise ratio: γ² close to 1 but not 1.
+    EXPECT_GT(sum / 512, 0.9);
+    EXPECT_LT(sum / 512, 0.99999);
+
+    std::ifstream in(dir.Path("h.csv"), std::ios::binary);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 1024u);
+    EXPECT_NE(rows[1].find(Utf8ToCp932("ｺﾋｰﾚﾝｽ")), std::string::npos) << rows[1];
+    const std::string delayKey = Utf8ToCp932("遅延(ｻﾝﾌﾟﾙ)=,");
+    const auto delayAt = rows[5].find(delayKey);
+    ASSERT_NE(delayAt, std::string::npos) << rows[5];
+    EXPECT_NEAR(std::stod(rows[5].substr(delayAt + delayKey.size())), 12.0, 0.05) << rows[5];
+    EXPECT_NE(rows[5].find(Utf8ToCp932("極性=,-1,")), std::string::npos) << rows[5];
+    std::istringstream row(rows[100]);
+    std::vector<std::string> cells;
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    ASSERT_GE(cells.size(), 4u);
+    EXPECT_GT(std::stod(cells[3]), 0.5);
+    EXPECT_EQ(
+        RunCliWords({"live", "servo", "--device", "virtual", "--excitation", "0", "--coherence",
+                     dir.Path("c.csv"), "--updates", "1", "-o", dir.Path("x.opr")})
+            .rc,
+        1);
+}
+
 } // namespace

@@ -1,8 +1,10 @@
 // The servo analyzer's set-up before its panel opens and its finish step after it closed.
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "document/TransferDelay.h"
 #include "sound/engine/SoundCard.h"
 #include "sound/engine/SoundReports.h"
+#include "sound/servo/LiveCoherence.h"
 #include "sound/servo/ServoExcitation.h"
 #include "sound/servo/ServoMessages.h"
 #include "sound/settings/MeasConditions.h"
@@ -45,6 +47,8 @@ void CKymoDoc::FinishServoAnalyzer() {
         MakeImpulseResponse();
         disp_mode1 = kind::Transfer;
         disp_mode2 = present::LogMagAuto;
+        KeepLiveCoherence(*this);
+        UpdateTransferDelay(*this);
     } else {
         OnStopPlay();
         disp_mode1 = kind::None;

@@ -3,8 +3,10 @@
 #include "document/AnalysisMath.h"
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "document/TransferDelay.h"
 #include "dsp/WindowKinds.h"
 #include "filters/PcmSample.h"
+#include "sound/servo/LiveCoherence.h"
 #include "sound/servo/ServoExcitation.h"
 #include "sound/settings/MeasConditions.h"
 
@@ -97,6 +99,7 @@ int CKymoDoc::ComputeLiveSpectrum() {
         DocForwardFft(*this, m_fRe.data(), m_fIm.data());
         if (two) DocForwardFft(*this, m_fOpRe.data(), m_fOpIm.data());
         if (m_bDualCh && two) {
+            AccumulateLiveCoherence(*this);
             TransferRatio(m_fRe.data(), m_fIm.data(), m_fOpRe.data(), m_fOpIm.data(), n,
                           m_fRe.data(), m_fIm.data());
             if (m_bAveraging && m_nRealUpdates > 0) {
@@ -109,6 +112,7 @@ int CKymoDoc::ComputeLiveSpectrum() {
                 }
             }
             disp_mode1 = kind::LiveTransfer;
+            UpdateTransferDelay(*this);
         } else {
             for (int k = 0; k < n; ++k) {
                 m_fRe[k] = std::sqrt(m_fRe[k] * m_fRe[k] + m_fIm[k] * m_fIm[k]);

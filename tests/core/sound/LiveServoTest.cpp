@@ -1,7 +1,10 @@
 #include "document/CKymoDoc.h"
+#include "document/Coherence.h"
 #include "document/DataKinds.h"
 #include "document/FileAnalysis.h"
+#include "document/MeasurementFile.h"
 #include "document/ScriptedUi.h"
+#include "document/TransferDelay.h"
 #include "dsp/WindowKinds.h"
 #include "filters/BiquadDesign.h"
 #include "sound/devices/VirtualSoundCard.h"
@@ -486,6 +489,101 @@ TEST(LiveServo, SetUpRefusesEightBits) {
     EXPECT_EQ(doc.m_bDualCh, 1);
     EXPECT_STREQ(CServoAnaPanel::ExcitationText(servo::kBurst2), "ﾊﾞｰｽﾄﾗﾝﾀﾞﾑ②");
     EXPECT_EQ(CServoExcitation::Stretch(servo::kTsp2, 1024), 153);
+}
+
+// Noise after the device under test: the live coherence of every bin is the γ² of its signal-to-
+// noise ratio, S / (S + N), within the spread of the estimator over K blocks
+// (standard deviation sqrt(2/K)·γ·(1 - γ²), bias about (1 - γ²)²/K), and summing it changes
+// neither the averaged ratios nor anything else of the result.
+TEST(LiveServo, CoherenceIsTheSignalToNoiseRatioOfTheDevice) {
+    const double sigma = 4000.0;
+    const int blocks = 64;
+    const std::string dut = "in1=out1;in2=out1;dut2=gain:0.5,noise:4000:7";
+    ServoRig rig(dut, wnd::None, servo::kTsp1);
+    rig.doc.m_bLiveCoherence = 1;
+    rig.panel->OnAverage();
+    ASSERT_TRUE(rig.panel->OnStart());
+    ASSERT_TRUE(rig.Run(blocks));
+    ASSERT_TRUE(HasLiveCoherence(rig.doc));
+
+    // |X1| of the played period (the loop is digital: every block carries it whole).
+    const auto& period = rig.panel->ServoEngine().Excitation().Period();
+    ASSERT_EQ(static_cast<int>(period.size()), kN);
+    const std::vector<double> x(period.begin(), period.end());
+    const double noise = (sigma * sigma + 1.0 / 12) / kN; // per bin, 1/N-scaled transform
+    double sumDiff = 0.0;
+    int checked = 0, outside = 0;
+    for (int k = 8; k < kN / 2 - 8; ++k) {
+        const double s = 0.25 * std::norm(Dft(x, k));
+        const double g2 = s / (s + noise);
+        const double spread = std::sqrt(2.0 / blocks) * std::sqrt(g2) * (1.0 - g2);
+        const double bias = (1.0 - g2) * (1.0 - g2) / blocks;
+        const double d = rig.doc.m_fCoherence[k] - g2;
+        sumDiff += d - bias;
+        if (std::abs(d - bias) > 4.0 * spread) ++outside;
+        ++checked;
+        ASSERT_GT(g2, 0.2) << k; // the test works where the ratio is measurable
+        ASSERT_LT(g2, 0.8) << k;
+    }
+    EXPECT_LT(std::abs(sumDiff / checked), 0.01);
+    EXPECT_LE(outside, checked / 100);
+
+    // The same run without the coherence: the same averaged ratios to the bit.
+    ServoRig plain(dut, wnd::None, servo::kTsp1);
+    plain.panel->OnAverage();
+    ASSERT_TRUE(plain.panel->OnStart());
+    ASSERT_TRUE(plain.Run(blocks));
+    EXPECT_FALSE(HasLiveCoherence(plain.doc));
+    for (int k = 0; k < kN; ++k) {
+        ASSERT_EQ(plain.doc.m_fRe[k], rig.doc.m_fRe[k]) << k;
+        ASSERT_EQ(plain.doc.m_fIm[k], rig.doc.m_fIm[k]) << k;
+    }
+
+    // The servo result keeps it: the coherence trace, its CSV and the result's fourth column.
+    rig.panel->Close();
+    rig.doc.FinishServoAnalyzer();
+    ASSERT_EQ(rig.doc.disp_mode1, kind::Transfer);
+    EXPECT_TRUE(rig.doc.HasCoherence());
+    plain.panel->Close();
+    plain.doc.FinishServoAnalyzer();
+    EXPECT_FALSE(plain.doc.HasCoherence());
+    const MeasurementSource src = DocumentMeasurementSource(rig.doc);
+    EXPECT_EQ(src.coherence, rig.doc.m_fCoherence.data());
+    EXPECT_EQ(DocumentMeasurementSource(plain.doc).coherence, nullptr);
+}
+
+// The delay finder reads the device's delay element to within 0.05 samples from the live
+// ratio, and its polarity; the servo result keeps it.
+TEST(LiveServo, DelayFinderReadsTheDevicesDelay) {
+    struct Case {
+        int frames;
+        double gain;
+        int excitation;
+    };
+    for (const Case& c : {Case{7, 0.5, servo::kTsp1}, Case{30, -0.5, servo::kTsp2},
+                          Case{0, 0.8, servo::kBurst2}, Case{120, -1.0, servo::kRandom}}) {
+        ServoRig rig("latency=777;in1=out1;in2=out1;dut2=gain:" + std::to_string(c.gain) +
+                         ",delay:" + std::to_string(c.frames),
+                     c.excitation == servo::kRandom ? wnd::Hanning : wnd::None, c.excitation);
+        rig.doc.m_bDelayFinder = 1;
+        ASSERT_TRUE(rig.panel->OnStart());
+        ASSERT_TRUE(rig.Run(3));
+        ASSERT_TRUE(HasTransferDelay(rig.doc)) << c.frames;
+        EXPECT_NEAR(rig.doc.m_delay.samples, c.frames, 0.05) << c.frames;
+        EXPECT_EQ(rig.doc.m_delay.polarity, c.gain < 0 ? -1 : 1) << c.frames;
+        EXPECT_GT(rig.doc.m_delay.confidence, kDelayLowConfidence) << c.frames;
+        rig.panel->Close();
+        rig.doc.FinishServoAnalyzer();
+        ASSERT_TRUE(HasTransferDelay(rig.doc));
+        EXPECT_NEAR(rig.doc.m_delay.samples, c.frames, 0.05) << c.frames;
+        EXPECT_NEAR(TransferDelayMs(rig.doc), c.frames / 48.0, 0.05 / 48.0);
+    }
+    // Off: nothing is found.
+    ServoRig off("in1=out1;in2=out1;dut2=delay:7", wnd::None, servo::kTsp1);
+    ASSERT_TRUE(off.panel->OnStart());
+    ASSERT_TRUE(off.Run(2));
+    EXPECT_FALSE(HasTransferDelay(off.doc));
+    EXPECT_FALSE(off.doc.m_delay.found);
 }
 
 } // namespace
