@@ -183,3 +183,91 @@ TEST(CliExport, WrongInputsAreRefusedWithoutAFile) {
 }
 
 } // namespace
+
+// --smooth: each row is the band average of the unsmoothed rows (power for the level, complex
+// values for the phase), and the source line says so.
+TEST(CliExport, SmoothedResponseAveragesItsBands) {
+    TempDir dir;
+    const std::string wav = HalfDelayedWave(dir);
+    ASSERT_EQ(RunWords({"analyze", "transfer", wav, "--points", "1024", "--window", "hanning", "-o",
+                        dir.Path("h.opr")}),
+              0);
+    ASSERT_EQ(RunWords({"export", "frd", dir.Path("h.opr"), "-o", dir.Path("h.frd")}), 0);
+    ASSERT_EQ(
+        RunWords({"export", "frd", dir.Path("h.opr"), "-o", dir.Path("s.frd"), "--smooth", "1/3"}),
+        0);
+    const auto plain = Rows(dir.Path("h.frd"));
+    const auto smooth = Rows(dir.Path("s.frd"));
+    ASSERT_EQ(smooth.size(), plain.size());
+    const int last = static_cast<int>(plain.size()); // row i is bin i + 1 of bins 1 ... 512
+    for (int k = 1; k <= last; ++k) {
+        double power = 0.0, re = 0.0, im = 0.0;
+        int members = 0;
+        for (int j = 1; j <= last; ++j) {
+            if (j != k && std::abs(std::log2(double(j) / k)) > 1.0 / 6) continue;
+            const double m = std::pow(10.0, plain[j - 1][1] / 20);
+            const double p = plain[j - 1][2] * M_PI / 180;
+            power += m * m;
+            re += m * std::cos(p);
+            im += m * std::sin(p);
+            ++members;
+        }
+        ASSERT_NEAR(smooth[k - 1][1], 10 * std::log10(power / members), 1e-3) << k;
+        const double phase = std::atan2(im, re) * 180 / M_PI;
+        ASSERT_NEAR(std::remainder(smooth[k - 1][2] - phase, 360.0), 0.0, 0.01) << k;
+    }
+    std::ifstream in(dir.Path("s.frd"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("1/3oct smoothed"), std::string::npos);
+    std::string err;
+    EXPECT_EQ(
+        RunWords({"export", "frd", dir.Path("h.opr"), "-o", dir.Path("x.frd"), "--smooth", "1/5"},
+                 &err),
+        1);
+    EXPECT_NE(err.find("--smooth"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("x.frd")));
+}
+
+// compare: A - B at the frequencies of A, from any mix of .opr, FRD and REW text.
+TEST(CliExport, CompareWritesTheDifference) {
+    TempDir dir;
+    const std::string wav = HalfDelayedWave(dir);
+    ASSERT_EQ(RunWords({"analyze", "transfer", wav, "--points", "1024", "--window", "hanning", "-o",
+                        dir.Path("h.opr")}),
+              0);
+    ASSERT_EQ(RunWords({"export", "rew", dir.Path("h.opr"), "-o", dir.Path("h.txt")}), 0);
+    // B: 0 dB and 0 degrees from 100 Hz to 10 kHz, in two rows.
+    const std::string flat = "* flat\n100 0 0\n10000 0 0\n";
+    TempDir::WriteFile(dir.Path("flat.frd"), std::vector<std::uint8_t>(flat.begin(), flat.end()));
+    std::string err;
+    ASSERT_EQ(
+        RunWords({"compare", dir.Path("h.opr"), dir.Path("flat.frd"), "-o", dir.Path("d.frd")},
+                 &err),
+        0)
+        << err;
+    const auto plain = Rows(dir.Path("h.txt"));
+    const auto diff = Rows(dir.Path("d.frd"));
+    std::vector<std::vector<double>> within;
+    for (const auto& r : plain)
+        if (r[0] >= 100 && r[0] <= 10000) within.push_back(r);
+    ASSERT_EQ(diff.size(), within.size());
+    for (std::size_t i = 0; i < diff.size(); ++i) {
+        ASSERT_NEAR(diff[i][0], within[i][0], 1e-6);
+        ASSERT_NEAR(diff[i][1], within[i][1], 1e-6);
+        ASSERT_NEAR(diff[i][2], within[i][2], 1e-6);
+    }
+    // A result against its own REW text: zero everywhere.
+    ASSERT_EQ(RunWords({"compare", dir.Path("h.opr"), dir.Path("h.txt"), "-o", dir.Path("z.frd")}),
+              0);
+    const auto zero = Rows(dir.Path("z.frd"));
+    ASSERT_EQ(zero.size(), 512u);
+    for (const auto& r : zero) {
+        ASSERT_NEAR(r[1], 0.0, 1e-5);
+        ASSERT_NEAR(r[2], 0.0, 1e-5);
+    }
+    EXPECT_EQ(
+        RunWords({"compare", dir.Path("h.opr"), dir.Path("nothing.frd"), "-o", dir.Path("n.frd")}),
+        1);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("n.frd")));
+    EXPECT_EQ(RunWords({"compare", dir.Path("h.opr"), "-o", dir.Path("n.frd")}), 2);
+}
