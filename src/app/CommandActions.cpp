@@ -23,11 +23,15 @@ bool IsCheckCommand(int id) {
     case ID_VIEW_MAG_PHASE:
     case ID_VIEW_LOG_MAG:
     case ID_VIEW_COHERENCE:
+    case ID_VIEW_DELAY_FINDER:
+    case ID_VIEW_REMOVE_DELAY:
+    case ID_REF_DIFFERENCE:
     case ID_VIEW_TOOLBAR:
     case ID_VIEW_STATUS_BAR:
         return true;
     default:
-        return FirTypeForCommand(id) >= 0 || IirTypeForCommand(id) >= 0;
+        return FirTypeForCommand(id) >= 0 || IirTypeForCommand(id) >= 0 ||
+               SmoothingForCommand(id) >= 0;
     }
 }
 

@@ -102,6 +102,19 @@ constexpr int ID_EXPORT_FIR_WAV = 32984;
 constexpr int ID_EXPORT_HEADER = 32985;
 constexpr int ID_EXPORT_HEADER_CMSIS = 32986;
 constexpr int ID_VIEW_COHERENCE = 32987;
+// Fractional-octave smoothing of the displays (submenu "ｵｸﾀｰﾌﾞ平滑化(&O)": off, then 1/1, 1/3,
+// 1/6, 1/12, 1/24 and 1/48 octave in that order), the delay finder and the reference traces
+// (submenu "基準ﾄﾚｰｽ(&B)") of "結果の表示(&K)".
+constexpr int ID_SMOOTH_OFF = 33110;
+constexpr int ID_SMOOTH_FIRST = 33111; // 1/1 octave; the next five follow
+constexpr int ID_SMOOTH_LAST = 33116;  // 1/48 octave
+constexpr int ID_VIEW_DELAY_FINDER = 33117;
+constexpr int ID_VIEW_REMOVE_DELAY = 33118;
+constexpr int ID_REF_STORE = 33119;
+constexpr int ID_REF_LOAD = 33120;
+constexpr int ID_REF_SHOW = 33121;
+constexpr int ID_REF_DIFFERENCE = 33122;
+constexpr int ID_REF_CLEAR = 33123;
 
 // File analyses.
 constexpr int ID_FILE_SPECTRUM = 32853;

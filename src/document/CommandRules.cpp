@@ -4,6 +4,7 @@
 #include "document/CommandIds.h"
 #include "document/DataKinds.h"
 #include "document/ResultExport.h"
+#include "dsp/OctaveSmoothing.h"
 
 #include <initializer_list>
 
@@ -65,8 +66,15 @@ int IirTypeForCommand(int commandId) {
     return Lookup(kIirCommands, commandId);
 }
 
+int SmoothingForCommand(int id) {
+    if (id == ID_SMOOTH_OFF) return 0;
+    if (id < ID_SMOOTH_FIRST || id > ID_SMOOTH_LAST) return -1;
+    return kSmoothingChoices[id - ID_SMOOTH_FIRST];
+}
+
 CommandState GetCommandState(const CKymoDoc& d, int id) {
     const int k = d.disp_mode1;
+    if (const int b = SmoothingForCommand(id); b >= 0) return {true, d.m_nSmoothOctave == b};
     switch (id) {
     case ID_FFT:
         return {k == kind::TimeRecord};
@@ -153,6 +161,21 @@ CommandState GetCommandState(const CKymoDoc& d, int id) {
         return {HoldsExportableImpulse(d)};
     case ID_VIEW_COHERENCE:
         return {k == kind::Transfer && d.HasCoherence(), d.m_bShowCoherence == 1};
+    case ID_VIEW_DELAY_FINDER:
+        return {true, d.m_bDelayFinder == 1};
+    case ID_VIEW_REMOVE_DELAY:
+        return {d.m_bDelayFinder == 1, d.m_bRemoveDelay == 1};
+    case ID_REF_STORE:
+        return {In(k, {kind::Spectrum, kind::Transfer, kind::LiveTransfer, kind::Spectrum1,
+                       kind::Spectrum2, kind::LiveSpectrum}) &&
+                static_cast<int>(d.m_references.size()) < kMaxReferences};
+    case ID_REF_LOAD:
+        return {static_cast<int>(d.m_references.size()) < kMaxReferences};
+    case ID_REF_SHOW:
+    case ID_REF_CLEAR:
+        return {!d.m_references.empty()};
+    case ID_REF_DIFFERENCE:
+        return {!d.m_references.empty(), d.m_bDifferenceView == 1};
 
     case ID_FILE_SPECTRUM:
     case ID_FILE_AUTOCORR:

@@ -16,3 +16,5 @@ CommandState GetCommandState(const CKymoDoc& doc, int commandId);
 int FirTypeForCommand(int commandId);
 // IIR kind code (`m_nIirType`) that a file-filter or real-time IIR command selects, or -1.
 int IirTypeForCommand(int commandId);
+// Bands per octave (`m_nSmoothOctave`, 0 off) that a smoothing command selects, or -1.
+int SmoothingForCommand(int commandId);

@@ -1,5 +1,7 @@
 #include "document/CKymoDoc.h"
+#include "document/Coherence.h"
 #include "document/DataKinds.h"
+#include "dsp/OctaveSmoothing.h"
 #include "filters/CascadeResponse.h"
 #include "realtime/RadioSettings.h"
 #include "view/DocumentView.h"
@@ -7,6 +9,7 @@
 #include "view/PlotCanvas.h"
 #include "view/PlotRoutines.h"
 #include "view/PlotTube.h"
+#include "view/TransferPanel.h"
 #include "view/Waterfall.h"
 
 #include <algorithm>
@@ -98,14 +101,24 @@ bool DrawInstrumentPanels(PlotCanvas& c, const CKymoDoc& doc, ViewState& st, con
             const std::string title =
                 doc.m_bAveraging ? PlotPrintf("[スペアナ表示]:%d回アベレージ", doc.m_nRealUpdates)
                                  : std::string("[スペアナ表示]");
-            PlotLogSpectrum(c, l.lower, doc.m_fRe.data(), doc.m_fOpRe.data(), TopLevel(doc),
-                            BottomLevel(doc), false, n, e, channels, title, false);
+            std::vector<float> s1, s2;
+            PlotLogSpectrum(
+                c, l.lower, DisplayedAmplitudes(doc, doc.m_fRe.data(), n, s1),
+                DisplayedAmplitudes(doc, doc.m_fOpRe.data(), n, s2), TopLevel(doc),
+                BottomLevel(doc), false, n, e, channels,
+                doc.m_nSmoothOctave > 0 ? title + " " + SmoothingText(doc.m_nSmoothOctave) : title,
+                false);
         } else {
             const std::string title =
                 doc.m_bAveraging ? PlotPrintf("[ｻｰﾎﾞｱﾅﾗｲｽﾞ]:%d回アベレージ", doc.m_nRealUpdates)
                                  : std::string("[ｻｰﾎﾞｱﾅﾗｲｽﾞ表示]");
-            PlotBode(c, l.lower, doc.m_fRe.data(), doc.m_fIm.data(), TopLevel(doc),
-                     BottomLevel(doc), false, n, e, true, st.m_nPhaseMode, title);
+            if (TransferExtrasOn(doc))
+                DrawTransferPanel(c, doc, l.lower, TopLevel(doc), BottomLevel(doc), false,
+                                  st.m_nPhaseMode, title,
+                                  HasLiveCoherence(doc) ? doc.m_fCoherence.data() : nullptr);
+            else
+                PlotBode(c, l.lower, doc.m_fRe.data(), doc.m_fIm.data(), TopLevel(doc),
+                         BottomLevel(doc), false, n, e, true, st.m_nPhaseMode, title);
         }
         return true;
     }
@@ -147,9 +160,16 @@ bool DrawInstrumentPanels(PlotCanvas& c, const CKymoDoc& doc, ViewState& st, con
             PlotLogSpectrum(c, l.lower, doc.m_fRe.data(), b, TopLevel(doc), BottomLevel(doc), false,
                             n, e, two ? 2 : 1, "[f特性表示:FIR計算結果]");
         } else {
-            PlotLogSpectrum(c, l.lower, doc.m_fRe.data(), b, s.m_fTopDb, s.m_fBottomDb,
-                            doc.disp_mode2 == 2, n, e, two ? 2 : 1,
-                            doc.disp_mode2 == 3 ? "[スペアナ表示]:Manual_Scale" : "[スペアナ表示]");
+            const bool smooth = k != kind::RtFirDisplay && doc.m_nSmoothOctave > 0;
+            std::vector<float> s1, s2;
+            std::string title =
+                doc.disp_mode2 == 3 ? "[スペアナ表示]:Manual_Scale" : "[スペアナ表示]";
+            if (smooth) title += " " + SmoothingText(doc.m_nSmoothOctave);
+            PlotLogSpectrum(c, l.lower,
+                            smooth ? DisplayedAmplitudes(doc, doc.m_fRe.data(), n, s1)
+                                   : doc.m_fRe.data(),
+                            smooth && b ? DisplayedAmplitudes(doc, b, n, s2) : b, s.m_fTopDb,
+                            s.m_fBottomDb, doc.disp_mode2 == 2, n, e, two ? 2 : 1, title);
         }
         return true;
     }

@@ -8,6 +8,7 @@
 #include "view/PlotCanvas.h"
 #include "view/PlotRoutines.h"
 #include "view/StartScreen.h"
+#include "view/TransferPanel.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +34,13 @@ void DrawComplexPanel(PlotCanvas& c, const CKymoDoc& doc, ViewState& st, const P
                   tracetype::MagPhase, title, st.m_nDrawStep);
         break;
     default:
+        if (TransferExtrasOn(doc)) {
+            const bool coherence = k == kind::Transfer && doc.HasCoherence() &&
+                                   (doc.m_bShowCoherence || doc.m_bLiveCoherence);
+            DrawTransferPanel(c, doc, r, s.m_fTopDb, s.m_fBottomDb, mode == 2, st.m_nPhaseMode,
+                              title, coherence ? doc.m_fCoherence.data() : nullptr);
+            break;
+        }
         PlotBode(c, r, doc.m_fRe.data(), doc.m_fIm.data(), s.m_fTopDb, s.m_fBottomDb, mode == 2, n,
                  e, true, st.m_nPhaseMode, title);
         if (k == kind::Transfer && doc.m_bShowCoherence && doc.HasCoherence())

@@ -27,6 +27,12 @@ TEST(CommandRegistration, EveryDialogCommandHasItsHandler) {
          {cmd::ID_FILE_FIR_REMEZ, cmd::ID_FILE_IIR_BIQUAD, cmd::ID_RT_FIR_EASY_REMEZ,
           cmd::ID_RT_FIR_REMEZ}},
         {"scope display and result", {cmd::ID_SCOPE_SETTINGS, cmd::ID_SAVE_RESULT}},
+        {"smoothing, delay finder and reference traces",
+         {cmd::ID_SMOOTH_OFF, cmd::ID_SMOOTH_FIRST, cmd::ID_SMOOTH_FIRST + 1,
+          cmd::ID_SMOOTH_FIRST + 2, cmd::ID_SMOOTH_FIRST + 3, cmd::ID_SMOOTH_FIRST + 4,
+          cmd::ID_SMOOTH_LAST, cmd::ID_VIEW_DELAY_FINDER, cmd::ID_VIEW_REMOVE_DELAY,
+          cmd::ID_REF_STORE, cmd::ID_REF_LOAD, cmd::ID_REF_SHOW, cmd::ID_REF_DIFFERENCE,
+          cmd::ID_REF_CLEAR}},
     };
     for (const Registered& r : table)
         for (int id : r.ids) EXPECT_NE(FindAppCommand(id), nullptr) << r.group << ": " << id;

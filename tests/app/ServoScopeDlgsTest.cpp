@@ -4,9 +4,11 @@
 #include "app/CKymoView.h"
 #include "app/CMainFrame.h"
 #include "document/CKymoDoc.h"
+#include "document/Coherence.h"
 #include "document/CommandIds.h"
 #include "document/DataKinds.h"
 #include "document/ScriptedUi.h"
+#include "document/TransferDelay.h"
 #include "sound/generator/SigGenMessages.h"
 #include "sound/generator/SigGenPanel.h"
 #include "sound/qt/COscilloDlg.h"
@@ -19,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -98,6 +101,53 @@ TEST_F(ServoScopeDlgs, ServoAnalyzerMeasuresTheDeviceAndKeepsTheResult) {
     EXPECT_NEAR(Doc().m_fWave1[0], 0.5, 0.01);
     EXPECT_NEAR(Doc().m_fWave1[5], 0.0, 0.01);
     SaveGrabToGallery(frame.get(), "servo-result.png");
+}
+
+// The transfer-function extras on the servo panel, on a device with a delay of 9 samples and
+// noise after it: the live coherence (below 1, drawn with the Bode plot), the delay found and its
+// removal from the phase; OFF leaves the servo result with its coherence and delay, which the
+// menu then stores as a reference trace.
+TEST_F(ServoScopeDlgs, ServoPanelShowsCoherenceAndTheDelay) {
+    Open("in1=out1;in2=out1;dut2=gain:0.5,delay:9,noise:1500:5");
+    RunModalCommand<CServoAnaDlg>(*frame, ID_SERVO_ANALYZER_TB, [&](CServoAnaDlg* dlg) {
+        dlg->OnExcitation(servo::kTsp1);
+        auto* coherence = dlg->findChild<QCheckBox*>(QStringLiteral("coherence"));
+        auto* finder = dlg->findChild<QCheckBox*>(QStringLiteral("delayFinder"));
+        auto* remove = dlg->findChild<QCheckBox*>(QStringLiteral("removeDelay"));
+        auto* threshold = dlg->findChild<QLineEdit*>(QStringLiteral("coherenceThreshold"));
+        auto* delay = dlg->findChild<QLineEdit*>(QStringLiteral("delay"));
+        ASSERT_TRUE(coherence && finder && remove && threshold && delay);
+        EXPECT_FALSE(coherence->isChecked());
+        EXPECT_FALSE(finder->isChecked());
+        EXPECT_EQ(threshold->text(), QStringLiteral("0.70"));
+        EXPECT_EQ(delay->text(), QStringLiteral("---"));
+        coherence->setChecked(true);
+        finder->setChecked(true);
+        SetEditText(dlg, "coherenceThreshold", QStringLiteral("0.95"));
+        EXPECT_FLOAT_EQ(Doc().m_fCoherenceThreshold, 0.95f);
+        ClickButton(dlg, "average");
+        ClickButton(dlg, "on");
+        ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= 8; }));
+        EXPECT_TRUE(HasLiveCoherence(Doc()));
+        EXPECT_TRUE(delay->text().startsWith(QStringLiteral("9.0")) ||
+                    delay->text().startsWith(QStringLiteral("8.9")))
+            << delay->text().toStdString();
+        SaveGrabToGallery(frame.get(), "servo-live-coherence-delay.png");
+        remove->setChecked(true);
+        const int before = Doc().m_nRealUpdates;
+        ASSERT_TRUE(RunEventsUntil([&] { return Doc().m_nRealUpdates >= before + 2; }));
+        SaveGrabToGallery(frame.get(), "servo-live-delay-removed.png");
+        SaveGrabToGallery(dlg, "servo-panel-extras.png");
+        EXPECT_EQ(MisplacedControls(dlg), QStringList());
+        ClickButton(dlg, "off");
+    });
+    ASSERT_EQ(Doc().disp_mode1, kind::Transfer);
+    EXPECT_TRUE(Doc().HasCoherence());
+    EXPECT_TRUE(HasTransferDelay(Doc()));
+    EXPECT_NEAR(Doc().m_delay.samples, 9.0, 0.05);
+    frame->OnCommand(ID_REF_STORE);
+    EXPECT_EQ(Doc().m_references.size(), 1u);
+    SaveGrabToGallery(frame.get(), "servo-result-extras.png");
 }
 
 // The oscilloscope on a 1 kHz tone (ch2 at half of it): sweeps are drawn while the panel runs,

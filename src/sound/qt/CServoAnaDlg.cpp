@@ -3,8 +3,11 @@
 #include "sound/servo/ServoAnaPanel.h"
 #include "sound/servo/ServoExcitation.h"
 
+#include "document/CKymoDoc.h"
 #include "sound/qt/PanelWidgets.h"
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QLineEdit>
 
@@ -24,6 +27,53 @@ CServoAnaDlg::CServoAnaDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
     m_loopDelay->setObjectName(QStringLiteral("loopDelay"));
     Form()->addRow(QStringLiteral("励振なし(ﾌﾞﾛｯｸ)"), m_notWhole);
     Form()->addRow(QStringLiteral("ﾙｰﾌﾟ遅延(ms)"), m_loopDelay);
+
+    m_coherence = new QCheckBox(QStringLiteral("ｺﾋｰﾚﾝｽ"));
+    m_coherence->setObjectName(QStringLiteral("coherence"));
+    m_coherence->setChecked(doc.m_bLiveCoherence != 0);
+    m_threshold = Field();
+    m_threshold->setObjectName(QStringLiteral("coherenceThreshold"));
+    m_threshold->setValidator(new QDoubleValidator(0.0, 1.0, 2, m_threshold));
+    m_threshold->setText(QString::number(doc.m_fCoherenceThreshold, 'f', 2));
+    m_lowCoherence = new QComboBox;
+    m_lowCoherence->setObjectName(QStringLiteral("lowCoherence"));
+    for (const char* text : {"そのまま", "薄く", "消す"})
+        m_lowCoherence->addItem(QString::fromUtf8(text));
+    m_lowCoherence->setCurrentIndex(doc.m_nLowCoherence);
+    m_delayFinder = new QCheckBox(QStringLiteral("遅延検出"));
+    m_delayFinder->setObjectName(QStringLiteral("delayFinder"));
+    m_delayFinder->setChecked(doc.m_bDelayFinder != 0);
+    m_removeDelay = new QCheckBox(QStringLiteral("位相から遅延を除く"));
+    m_removeDelay->setObjectName(QStringLiteral("removeDelay"));
+    m_removeDelay->setChecked(doc.m_bRemoveDelay != 0);
+    m_delay = Field();
+    m_delay->setObjectName(QStringLiteral("delay"));
+    m_delay->setReadOnly(true);
+    m_confidence = Field();
+    m_confidence->setObjectName(QStringLiteral("delayConfidence"));
+    m_confidence->setReadOnly(true);
+    Form()->addRow(m_coherence);
+    Form()->addRow(QStringLiteral("γ²閾値"), m_threshold);
+    Form()->addRow(QStringLiteral("γ²未満"), m_lowCoherence);
+    Form()->addRow(m_delayFinder);
+    Form()->addRow(m_removeDelay);
+    Form()->addRow(QStringLiteral("遅延(ｻﾝﾌﾟﾙ)"), m_delay);
+    Form()->addRow(QStringLiteral("信頼度"), m_confidence);
+    connect(m_coherence, &QCheckBox::toggled, this,
+            [this](bool on) { Servo().OnLiveCoherence(on); });
+    connect(m_threshold, &QLineEdit::textChanged, this, [this](const QString& text) {
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (ok && v >= 0.0 && v <= 1.0) Servo().OnCoherenceThreshold(v);
+    });
+    connect(m_lowCoherence, &QComboBox::activated, this,
+            [this](int mode) { Servo().OnLowCoherence(mode); });
+    connect(m_delayFinder, &QCheckBox::toggled, this, [this](bool on) {
+        Servo().OnDelayFinder(on);
+        RefreshRunFigures();
+    });
+    connect(m_removeDelay, &QCheckBox::toggled, this,
+            [this](bool on) { Servo().OnRemoveDelay(on); });
     RefreshRunFigures();
 }
 
@@ -31,6 +81,8 @@ void CServoAnaDlg::RefreshRunFigures() {
     CSpecAnaDlg::RefreshRunFigures();
     m_notWhole->setText(UiText(Servo().NotWholeText()));
     m_loopDelay->setText(UiText(Servo().LoopDelayText()));
+    if (m_delay) m_delay->setText(UiText(Servo().DelayText()));
+    if (m_confidence) m_confidence->setText(UiText(Servo().DelayConfidenceText()));
 }
 
 CServoAnaPanel& CServoAnaDlg::Servo() {

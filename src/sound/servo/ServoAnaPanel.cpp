@@ -1,6 +1,9 @@
 #include "sound/servo/ServoAnaPanel.h"
 
 #include "document/CKymoDoc.h"
+#include "document/Coherence.h"
+#include "document/DataKinds.h"
+#include "document/TransferDelay.h"
 #include "dsp/Rand15.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/engine/SoundMessages.h"
@@ -48,6 +51,50 @@ void CServoAnaPanel::OnExcitation(int excitation) {
     if (!IsRunning()) return;
     Engine().StopRSound();
     OnStart();
+}
+
+std::string CServoAnaPanel::DelayText() const {
+    if (!HasTransferDelay(m_doc)) return "---";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", m_doc.m_delay.samples);
+    return text;
+}
+
+std::string CServoAnaPanel::DelayConfidenceText() const {
+    if (!HasTransferDelay(m_doc)) return "---";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", m_doc.m_delay.polarity * m_doc.m_delay.confidence);
+    return text;
+}
+
+void CServoAnaPanel::OnLiveCoherence(bool on) {
+    m_doc.m_bLiveCoherence = on ? 1 : 0;
+    Redraw();
+}
+
+void CServoAnaPanel::OnCoherenceThreshold(double threshold) {
+    m_doc.m_fCoherenceThreshold = static_cast<float>(std::clamp(threshold, 0.0, 1.0));
+    Redraw();
+}
+
+void CServoAnaPanel::OnLowCoherence(int mode) {
+    m_doc.m_nLowCoherence = std::clamp(mode, lowcoh::Drawn, lowcoh::Blanked);
+    Redraw();
+}
+
+void CServoAnaPanel::OnDelayFinder(bool on) {
+    m_doc.m_bDelayFinder = on ? 1 : 0;
+    if (!IsRunning()) UpdateTransferDelay(m_doc);
+    Redraw();
+}
+
+void CServoAnaPanel::OnRemoveDelay(bool on) {
+    m_doc.m_bRemoveDelay = on ? 1 : 0;
+    Redraw();
+}
+
+void CServoAnaPanel::Redraw() {
+    if (!IsRunning() && m_doc.disp_mode1 == kind::LiveTransfer) m_doc.UpdateAllViews();
 }
 
 std::string CServoAnaPanel::NotWholeText() const {

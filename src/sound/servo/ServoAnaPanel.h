@@ -30,12 +30,27 @@ public:
     std::string NotWholeText() const;
     // The measured loop delay in milliseconds ("%.2f"); "---" before it was measured.
     std::string LoopDelayText() const;
+    // The delay finder's figures of the result shown: the delay in samples ("%.3f") and its
+    // confidence ("%.1f", with a minus sign when the polarity is inverted); "---" when the finder
+    // is off or found nothing.
+    std::string DelayText() const;
+    std::string DelayConfidenceText() const;
+    // The transfer-function extras (all off until turned on): live coherence (summed from the
+    // next averaged block that starts an average), its threshold (0 ... 1) and how bins below
+    // it are drawn (lowcoh::), the delay finder and the phase without the delay. Each redraws
+    // the result when no measurement runs.
+    void OnLiveCoherence(bool on);
+    void OnCoherenceThreshold(double threshold);
+    void OnLowCoherence(int mode);
+    void OnDelayFinder(bool on);
+    void OnRemoveDelay(bool on);
 
 protected:
     int EngineLength() const override;
 
 private:
     CServoAnaPanel(CKymoDoc& doc, std::unique_ptr<CServoDuplex> engine);
+    void Redraw();
     CServoDuplex& m_servo;
     std::optional<std::uint32_t> m_seed;
 };

@@ -1,0 +1,201 @@
+#include "view/TransferPanel.h"
+
+#include "document/CKymoDoc.h"
+#include "document/Coherence.h"
+#include "document/DataKinds.h"
+#include "document/ReferenceTraces.h"
+#include "document/TransferDelay.h"
+#include "dsp/DelayFinder.h"
+#include "dsp/OctaveSmoothing.h"
+#include "view/PlotCanvas.h"
+#include "view/PlotColours.h"
+#include "view/PlotRoutines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace {
+
+// Level range of the difference view, dB either side of 0.
+constexpr double kDifferenceSpanDb = 20.0;
+// Share of the panel's fill mixed into a faded trace.
+constexpr double kFade = 0.75;
+
+QColor ReferenceColour(int i) {
+    static const QColor colours[kMaxReferences] = {
+        QColor(120, 120, 120), QColor(160, 0, 160),  QColor(0, 150, 150), QColor(150, 110, 0),
+        QColor(90, 60, 200),   QColor(200, 60, 120), QColor(60, 120, 40), QColor(0, 0, 0)};
+    return colours[i % kMaxReferences];
+}
+
+QColor Faded(const QColor& c) {
+    const QColor f = plotcolour::PanelFill();
+    auto mix = [](int a, int b) { return static_cast<int>(std::lround(a + kFade * (b - a))); };
+    return QColor(mix(c.red(), f.red()), mix(c.green(), f.green()), mix(c.blue(), f.blue()));
+}
+
+bool IsTransfer(int k) {
+    return k == kind::Transfer || k == kind::LiveTransfer;
+}
+
+// One trace over bins 1 ... n/2 - 1 drawn in runs: bins marked low are faded or left out.
+void MaskedTrace(PlotCanvas& c, const std::vector<QPointF>& pts, const std::vector<char>& low,
+                 const std::vector<char>& absent, int lowMode, const QColor& colour) {
+    const std::size_t count = pts.size();
+    std::size_t i = 0;
+    while (i < count) {
+        if (absent[i]) {
+            ++i;
+            continue;
+        }
+        const bool isLow = low[i] != 0;
+        QPolygonF run;
+        std::size_t j = i;
+        while (j < count && !absent[j] && (low[j] != 0) == isLow) run.append(pts[j++]);
+        // Join the next run at its first point.
+        if (j < count && !absent[j]) run.append(pts[j]);
+        if (!isLow || lowMode == lowcoh::Drawn) {
+            c.SetPen(colour);
+            c.Polyline(run);
+        } else if (lowMode == lowcoh::Faded) {
+            c.SetPen(Faded(colour));
+            c.Polyline(run);
+        }
+        i = j;
+    }
+}
+
+void DrawReferences(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, const LogAxis& axis,
+                    const DbScale& s, int n, int phaseMode) {
+    const double lo = axis.binHz, hi = axis.binHz * (n / 2 - 1);
+    for (std::size_t t = 0; t < doc.m_references.size(); ++t) {
+        const ReferenceTrace& ref = doc.m_references[t];
+        if (!ref.shown) continue;
+        QPolygonF level, phase;
+        for (const ResponseRow& row : ref.rows) {
+            if (row.frequency < lo || row.frequency > hi) continue;
+            const double x = axis.XOf(row.frequency, r.left, r.W());
+            level.append(QPointF(x, s.YOf(row.levelDb, r.lower, r.H())));
+            const double rad = row.phaseDeg * std::numbers::pi / 180.0;
+            phase.append(
+                QPointF(x, r.Mid() + (r.upper - r.Mid()) *
+                                         PhaseFraction(std::cos(rad), std::sin(rad), phaseMode)));
+        }
+        const QColor colour = ReferenceColour(static_cast<int>(t));
+        if (ref.hasPhase && (phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted)) {
+            c.SetPen(Faded(colour));
+            c.Polyline(phase);
+        }
+        c.SetPen(colour);
+        c.Polyline(level);
+    }
+}
+
+void DrawLegend(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, const std::string& what) {
+    std::vector<std::pair<std::string, QColor>> lines = {{what, plotcolour::First()}};
+    for (std::size_t t = 0; t < doc.m_references.size(); ++t)
+        if (doc.m_references[t].shown)
+            lines.push_back({doc.m_references[t].name, ReferenceColour(static_cast<int>(t))});
+    double y = r.upper - 5.0 * r.H() / 230;
+    const double x = r.right - 5.0 * r.W() / 340;
+    for (const auto& [text, colour] : lines) {
+        c.SetTextColour(colour);
+        c.Text(x, y, "— " + text, PlotCanvas::Right | PlotCanvas::Top);
+        y -= c.LineHeight();
+    }
+    c.SetTextColour(Qt::black);
+}
+
+} // namespace
+
+bool TransferExtrasOn(const CKymoDoc& doc) {
+    if (!IsTransfer(doc.disp_mode1)) return false;
+    bool shown = false;
+    for (const ReferenceTrace& t : doc.m_references) shown = shown || t.shown;
+    return doc.m_nSmoothOctave > 0 || doc.m_bDelayFinder || shown ||
+           (doc.m_bLiveCoherence && (HasLiveCoherence(doc) || doc.HasCoherence()));
+}
+
+const float* DisplayedAmplitudes(const CKymoDoc& doc, const float* a, int n,
+                                 std::vector<float>& store) {
+    if (!IsSmoothingChoice(doc.m_nSmoothOctave) || !a || n < 4) return a;
+    store.assign(a, a + n / 2 + 1);
+    SmoothMagnitudes(store.data(), n / 2 + 1, doc.m_nSmoothOctave, store.data());
+    return store.data();
+}
+
+void DrawTransferPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, double top,
+                       double bottom, bool automatic, int phaseMode, const std::string& title,
+                       const float* coherence) {
+    const int n = doc.m_nPoints;
+    const double e = 2.0 * doc.m_fDt;
+    const int count = n / 2 + 1;
+    std::vector<float> re(doc.m_fRe.begin(), doc.m_fRe.begin() + n);
+    std::vector<float> im(doc.m_fIm.begin(), doc.m_fIm.begin() + n);
+    const bool delay = HasTransferDelay(doc);
+    if (delay && doc.m_bRemoveDelay)
+        RemoveDelayFromPhase(re.data(), im.data(), n, doc.m_delay.samples, re.data(), im.data());
+    if (IsSmoothingChoice(doc.m_nSmoothOctave))
+        SmoothComplex(re.data(), im.data(), count, doc.m_nSmoothOctave, re.data(), im.data());
+
+    const ReferenceTrace* base = doc.m_bDifferenceView ? DifferenceReference(doc) : nullptr;
+    const LogAxis axis = MakeLogAxis(e, n);
+    std::vector<char> absent(static_cast<std::size_t>(std::max(0, n / 2 - 1)), 0);
+    if (base) {
+        for (int k = 1; k < n / 2; ++k) {
+            double db = 0.0, deg = 0.0;
+            if (!ReferenceAt(*base, k * axis.binHz, db, deg)) {
+                absent[k - 1] = 1;
+                continue;
+            }
+            const double rad = base->hasPhase ? deg * std::numbers::pi / 180.0 : 0.0;
+            const std::complex<double> h(re[k], im[k]);
+            const std::complex<double> d = h / std::polar(std::pow(10.0, db / 20.0), rad);
+            re[k] = static_cast<float>(d.real());
+            im[k] = static_cast<float>(d.imag());
+        }
+        top = kDifferenceSpanDb;
+        bottom = -kDifferenceSpanDb;
+        automatic = false;
+    }
+    std::string heading = title;
+    if (base) heading += " 差分:-" + base->name;
+    if (doc.m_nSmoothOctave > 0) heading += " " + SmoothingText(doc.m_nSmoothOctave);
+    PlotBode(c, r, re.data(), im.data(), top, bottom, automatic, n, e, false, phaseMode, heading);
+    const DbScale s = MakeDbScale(top, bottom, automatic);
+    if (!base) DrawReferences(c, doc, r, axis, s, n, phaseMode);
+
+    std::vector<char> low(absent.size(), 0);
+    if (coherence)
+        for (int k = 1; k < n / 2; ++k)
+            low[k - 1] = coherence[k] < doc.m_fCoherenceThreshold ? 1 : 0;
+    const int lowMode = coherence ? doc.m_nLowCoherence : lowcoh::Drawn;
+    std::vector<QPointF> level, phase;
+    for (int k = 1; k < n / 2; ++k) {
+        const double x = BinX(axis, r, k);
+        level.emplace_back(x, s.YOf(LevelDb(std::hypot(re[k], im[k])), r.lower, r.H()));
+        phase.emplace_back(x,
+                           r.Mid() + (r.upper - r.Mid()) * PhaseFraction(re[k], im[k], phaseMode));
+    }
+    c.SetCopy();
+    if (phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted)
+        MaskedTrace(c, phase, low, absent, lowMode, plotcolour::Second());
+    MaskedTrace(c, level, low, absent, lowMode, plotcolour::First());
+    if (coherence) PlotCoherence(c, r, coherence, n, e);
+
+    const double labelX = r.left + 5.0 * r.W() / 340, labelY = r.lower + 8.0 * r.H() / 230;
+    c.SetTextColour(Qt::black);
+    if (delay) {
+        const DelayEstimate& d = doc.m_delay;
+        c.Text(labelX, labelY,
+               PlotPrintf("遅延 %.3f(%.4fms) 信頼度%.0f%s%s", d.samples, TransferDelayMs(doc),
+                          d.confidence, d.polarity < 0 ? " 反転" : "",
+                          doc.m_bRemoveDelay ? " 除去" : ""),
+               PlotCanvas::Left | PlotCanvas::Bottom);
+    } else if (doc.m_bDelayFinder) {
+        c.Text(labelX, labelY, std::string("遅延 ---"), PlotCanvas::Left | PlotCanvas::Bottom);
+    }
+    if (!doc.m_references.empty() && !base) DrawLegend(c, doc, r, "現在");
+}
