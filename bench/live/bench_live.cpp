@@ -1,14 +1,19 @@
 // The spectrum analyzer's per-block work: the engine's handler with the hand-over to the
 // document (copy, play, re-queue, window, two FFTs, magnitudes), and the main view's drawing of
-// the live spectrum into an offscreen image. Together they bound the update rate.
+// the live spectrum into an offscreen image. Together they bound the update rate. The same for
+// the correlation meter, the 3D spectrum and the servo analyzer (with its transfer-function
+// extras).
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/DocumentLimits.h"
+#include "document/ReferenceTraces.h"
 #include "document/ScriptedUi.h"
 #include "sound/correlation/CorrPanel.h"
 #include "sound/engine/CompletionQueue.h"
 #include "sound/engine/SoundCard.h"
 #include "sound/engine/SoundDuplex.h"
+#include "sound/servo/ServoAnaPanel.h"
+#include "sound/servo/ServoExcitation.h"
 #include "sound/spectrum/SpecAnaPanel.h"
 #include "sound/spectrum3d/Spec3DPanel.h"
 #include "view/DocumentView.h"
@@ -229,6 +234,79 @@ void BM_Spectrum3dRedraw400(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Spectrum3dRedraw400)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The servo analyzer at N = 32768, stereo, continuous random excitation, averaging: one block
+// (engine, ratio, and with arg 1 the live coherence, the delay finder and 1/24-octave
+// smoothing), its drawing with four reference traces, and both together.
+struct ServoRun {
+    CScriptedUi ui;
+    CKymoDoc doc{ui};
+    CBenchCard card;
+    std::unique_ptr<CServoAnaPanel> panel;
+
+    explicit ServoRun(bool extras) {
+        doc.m_nPow = 8; // 32768 points
+        doc.m_nMeasRate = 4;
+        doc.m_nMeasCh = 1;
+        doc.m_nWindowType = 4;
+        doc.m_nExcitation = servo::kRandom;
+        if (!doc.BeginServoAnalyzer(&card, true)) std::abort();
+        panel = std::make_unique<CServoAnaPanel>(doc, card);
+        panel->SetSeed(3);
+        panel->OnAverage();
+        if (extras) {
+            doc.m_bLiveCoherence = 1;
+            doc.m_bDelayFinder = 1;
+            doc.m_nSmoothOctave = 24;
+        }
+        if (!panel->OnStart()) std::abort();
+        while (doc.m_nRealUpdates < 2) Block();
+        if (extras)
+            for (int i = 0; i < 4; ++i) StoreReference(doc);
+    }
+    void Block() {
+        doc.m_bRealBusy = 0;
+        card.Fill();
+        panel->Engine().DispatchCompletions();
+    }
+};
+
+void BM_ServoBlock(benchmark::State& state) {
+    ServoRun run(state.range(0) != 0);
+    for (auto _ : state) {
+        run.Block();
+        benchmark::DoNotOptimize(run.doc.m_fRe[100]);
+    }
+    state.counters["updates"] = static_cast<double>(run.doc.m_nRealUpdates);
+}
+BENCHMARK(BM_ServoBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ServoDraw(benchmark::State& state) {
+    ServoRun run(state.range(0) != 0);
+    ViewState view;
+    QImage image;
+    for (auto _ : state) {
+        run.doc.m_bRealBusy = 1;
+        image = RenderDocumentView(run.doc, view, QSize(1000, 700));
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["references"] = static_cast<double>(run.doc.m_references.size());
+}
+BENCHMARK(BM_ServoDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ServoBlockAndDraw(benchmark::State& state) {
+    ServoRun run(state.range(0) != 0);
+    ViewState view;
+    QImage image;
+    for (auto _ : state) {
+        run.Block();
+        image = RenderDocumentView(run.doc, view, QSize(1000, 700));
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["updates"] = static_cast<double>(run.doc.m_nRealUpdates);
+    state.counters["references"] = static_cast<double>(run.doc.m_references.size());
+}
+BENCHMARK(BM_ServoBlockAndDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
