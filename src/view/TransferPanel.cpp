@@ -36,6 +36,33 @@ QColor Faded(const QColor& c) {
     return QColor(mix(c.red(), f.red()), mix(c.green(), f.green()), mix(c.blue(), f.blue()));
 }
 
+// The points of a trace whose x never decreases, reduced to at most four per column of
+// `column` logical units (its first, lowest, highest and last point, in their order): the same
+// pixels at a fraction of the points when many bins share a device pixel.
+QPolygonF ColumnEnvelope(const QPolygonF& pts, double column) {
+    if (pts.size() < 8 || !(column > 0.0)) return pts;
+    QPolygonF out;
+    out.reserve(pts.size());
+    int i = 0;
+    const int count = static_cast<int>(pts.size());
+    while (i < count) {
+        const double cell = std::floor(pts[i].x() / column);
+        int j = i, low = i, high = i;
+        while (j + 1 < count && std::floor(pts[j + 1].x() / column) == cell) {
+            ++j;
+            if (pts[j].y() < pts[low].y()) low = j;
+            if (pts[j].y() > pts[high].y()) high = j;
+        }
+        out.append(pts[i]);
+        const int a = std::min(low, high), b = std::max(low, high);
+        if (a != i) out.append(pts[a]);
+        if (b != a && b != j) out.append(pts[b]);
+        if (j != i) out.append(pts[j]);
+        i = j + 1;
+    }
+    return out;
+}
+
 bool IsTransfer(int k) {
     return k == kind::Transfer || k == kind::LiveTransfer;
 }
@@ -56,37 +83,80 @@ void MaskedTrace(PlotCanvas& c, const std::vector<QPointF>& pts, const std::vect
         while (j < count && !absent[j] && (low[j] != 0) == isLow) run.append(pts[j++]);
         // Join the next run at its first point.
         if (j < count && !absent[j]) run.append(pts[j]);
+        const double column = 1.0 / c.Scale();
         if (!isLow || lowMode == lowcoh::Drawn) {
             c.SetPen(colour);
-            c.Polyline(run);
+            c.Polyline(ColumnEnvelope(run, column));
         } else if (lowMode == lowcoh::Faded) {
             c.SetPen(Faded(colour));
-            c.Polyline(run);
+            c.Polyline(ColumnEnvelope(run, column));
         }
         i = j;
     }
 }
 
+// Indexes of the rows within lo ... hi Hz to draw, at most four per device-pixel column (first,
+// lowest, highest, last by `value`, in their order); the columns are found by frequency so that
+// only the rows drawn need a logarithm.
+std::vector<int> ColumnRows(const std::vector<ResponseRow>& rows, const LogAxis& axis,
+                            const PanelRect& r, double column, double lo, double hi,
+                            double (*value)(const ResponseRow&)) {
+    std::vector<int> out;
+    const int columns = std::max(1, static_cast<int>(std::ceil(r.W() / column)));
+    std::vector<double> edge(static_cast<std::size_t>(columns) + 1);
+    for (int k = 0; k <= columns; ++k)
+        edge[k] = axis.FrequencyAt(r.left + k * column, r.left, r.W());
+    const int count = static_cast<int>(rows.size());
+    int i = 0, col = 0;
+    while (i < count && rows[i].frequency < lo) ++i;
+    while (i < count && rows[i].frequency <= hi) {
+        while (col + 1 < columns && rows[i].frequency >= edge[col + 1]) ++col;
+        int j = i, low = i, high = i;
+        while (j + 1 < count && rows[j + 1].frequency <= hi &&
+               (col + 1 >= columns || rows[j + 1].frequency < edge[col + 1])) {
+            ++j;
+            if (value(rows[j]) < value(rows[low])) low = j;
+            if (value(rows[j]) > value(rows[high])) high = j;
+        }
+        out.push_back(i);
+        const int a = std::min(low, high), b = std::max(low, high);
+        if (a != i) out.push_back(a);
+        if (b != a && b != j) out.push_back(b);
+        if (j != i) out.push_back(j);
+        i = j + 1;
+    }
+    return out;
+}
+
 void DrawReferences(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, const LogAxis& axis,
                     const DbScale& s, int n, int phaseMode) {
     const double lo = axis.binHz, hi = axis.binHz * (n / 2 - 1);
+    const double column = 1.0 / c.Scale();
+    const bool phaseShown = phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted;
     for (std::size_t t = 0; t < doc.m_references.size(); ++t) {
         const ReferenceTrace& ref = doc.m_references[t];
         if (!ref.shown) continue;
-        QPolygonF level, phase;
-        for (const ResponseRow& row : ref.rows) {
-            if (row.frequency < lo || row.frequency > hi) continue;
-            const double x = axis.XOf(row.frequency, r.left, r.W());
-            level.append(QPointF(x, s.YOf(row.levelDb, r.lower, r.H())));
-            const double rad = row.phaseDeg * std::numbers::pi / 180.0;
-            phase.append(
-                QPointF(x, r.Mid() + (r.upper - r.Mid()) *
-                                         PhaseFraction(std::cos(rad), std::sin(rad), phaseMode)));
-        }
         const QColor colour = ReferenceColour(static_cast<int>(t));
-        if (ref.hasPhase && (phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted)) {
+        if (ref.hasPhase && phaseShown) {
+            QPolygonF phase;
+            for (int i : ColumnRows(ref.rows, axis, r, column, lo, hi,
+                                    [](const ResponseRow& row) { return row.phaseDeg; })) {
+                const ResponseRow& row = ref.rows[static_cast<std::size_t>(i)];
+                const double rad = row.phaseDeg * std::numbers::pi / 180.0;
+                phase.append(
+                    QPointF(axis.XOf(row.frequency, r.left, r.W()),
+                            r.Mid() + (r.upper - r.Mid()) *
+                                          PhaseFraction(std::cos(rad), std::sin(rad), phaseMode)));
+            }
             c.SetPen(Faded(colour));
             c.Polyline(phase);
+        }
+        QPolygonF level;
+        for (int i : ColumnRows(ref.rows, axis, r, column, lo, hi,
+                                [](const ResponseRow& row) { return row.levelDb; })) {
+            const ResponseRow& row = ref.rows[static_cast<std::size_t>(i)];
+            level.append(QPointF(axis.XOf(row.frequency, r.left, r.W()),
+                                 s.YOf(row.levelDb, r.lower, r.H())));
         }
         c.SetPen(colour);
         c.Polyline(level);
