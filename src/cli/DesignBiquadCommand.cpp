@@ -2,9 +2,9 @@
 // printed.
 #include "cli/CliCommand.h"
 #include "cli/FilterDesignArgs.h"
+#include "document/settings/BiquadTable.h"
 #include "filters/BiquadDesign.h"
 #include "filters/BiquadSettings.h"
-#include "filters/BiquadTable.h"
 #include "filters/CoefFile.h"
 #include "filters/CrTable.h"
 

@@ -1,7 +1,7 @@
 #include "cli/FilterCliOptions.h"
 
+#include "document/settings/FilterLimits.h"
 #include "filters/CoefFile.h"
-#include "filters/FilterLimits.h"
 #include "filters/WindowFir.h"
 
 namespace {

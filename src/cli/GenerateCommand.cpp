@@ -1,6 +1,6 @@
 // sonalyx-cli generate: the signal generator's "Wave保存" without a sound card.
 #include "cli/SigGenOptions.h"
-#include "sound/generator/SigGenSettings.h"
+#include "document/settings/SigGenSettings.h"
 #include "sound/generator/SigGenValidation.h"
 #include "sound/generator/SigGenWaveFile.h"
 

@@ -1,6 +1,6 @@
 #include "cli/SigGenOptions.h"
 
-#include "sound/generator/SigGenSettings.h"
+#include "document/settings/SigGenSettings.h"
 
 #include <cstdlib>
 #include <sstream>

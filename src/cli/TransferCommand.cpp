@@ -2,6 +2,7 @@
 // prints the board's answer (the transfer's status text).
 #include "cli/CliCommand.h"
 #include "transfer/CoefTransfer.h"
+#include "transfer/TransferNames.h"
 #include "transfer/serial/CQSerialLine.h"
 
 #include <map>

@@ -8,13 +8,13 @@
 #include "document/ScopeDisplay.h"
 #include "document/WaveCoding.h"
 #include "document/WavePlayer.h"
-#include "dsp/DelayFinder.h"
-#include "filters/BiquadTable.h"
-#include "filters/RemezSettings.h"
-#include "realtime/LmsSettings.h"
-#include "realtime/RtPanelSettings.h"
-#include "sound/generator/SigGenSettings.h"
-#include "transfer/TransferSettings.h"
+#include "document/settings/BiquadTable.h"
+#include "document/settings/DelayEstimate.h"
+#include "document/settings/LmsSettings.h"
+#include "document/settings/RemezTables.h"
+#include "document/settings/RtPanelSettings.h"
+#include "document/settings/SigGenSettings.h"
+#include "document/settings/TransferSettings.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "document/settings/DelayEstimate.h"
+
 // Delay between a reference and a measured signal by generalized cross-correlation with the
 // phase transform (GCC-PHAT): the cross spectrum conj(X1)·X2 is whitened to unit magnitude
 // (bins without energy are left out), its inverse transform peaks at the delay, and the peak is
 // refined below one sample by Newton steps on the band-limited (Fourier-series) interpolation of
 // that correlation, which is exact for a delay of a band-limited signal. Everything is computed
 // in double; nothing is kept between calls (safe to call from any thread on separate data).
-
-struct DelayEstimate {
-    bool found = false;      // false: too short, silent or not a usable length
-    double samples = 0.0;    // delay of the measured signal behind the reference, samples
-    double confidence = 0.0; // main peak over the highest other peak (see kDelayGuardSamples)
-    int polarity = 1;        // -1 when the measured signal is inverted
-};
 
 // Other peaks are looked for only farther than this from the main peak, beyond the side lobes
 // of the main peak's own interpolation kernel.

@@ -1,6 +1,6 @@
 #include "filters/BiquadDesign.h"
 
-#include "filters/BiquadTable.h"
+#include "document/settings/BiquadTable.h"
 
 #include <cmath>
 #include <numbers>

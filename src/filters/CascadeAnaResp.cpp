@@ -1,8 +1,8 @@
 #include "filters/CascadeRealization.h"
 
 #include "document/DocumentUi.h"
+#include "document/settings/FilterLimits.h"
 #include "filters/CascadeMessages.h"
-#include "filters/FilterLimits.h"
 #include "filters/StageTopology.h"
 
 int CascadeAnaResp(IDocumentUi& ui, int kind, int shape, int order, const CrTable& cr,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filters/BiquadTable.h"
-#include "filters/FilterLimits.h"
+#include "document/settings/BiquadTable.h"
+#include "document/settings/FilterLimits.h"
 
 // Cascade kinds as the design parameters number them (shapes: namespace shape).
 enum CascadeKind {

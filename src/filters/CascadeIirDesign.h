@@ -1,10 +1,10 @@
 #pragma once
 
-#include "filters/BiquadTable.h"
+#include "document/settings/BiquadTable.h"
+#include "document/settings/FilterLimits.h"
 #include "filters/CascadeDesign.h"
 #include "filters/CascadeRealization.h"
 #include "filters/CrTable.h"
-#include "filters/FilterLimits.h"
 
 class IDocumentUi;
 

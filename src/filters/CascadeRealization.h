@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filters/BiquadTable.h"
+#include "document/settings/BiquadTable.h"
 #include "filters/CrTable.h"
 
 class IDocumentUi;

@@ -1,6 +1,6 @@
 #include "filters/CoefTokens.h"
 
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 
 #include <charconv>
 #include <cmath>

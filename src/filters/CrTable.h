@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 
 // Component values of up to kMaxSections operational-amplifier stages (farads and ohms);
 // a value 0 means the component is not needed.

@@ -2,9 +2,9 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DocMessages.h"
+#include "document/settings/FilterLimits.h"
 #include "filters/CoefFile.h"
 #include "filters/FileFilter.h"
-#include "filters/FilterLimits.h"
 #include "filters/FilterMessages.h"
 #include "filters/KaiserFir.h"
 #include "filters/WindowFir.h"

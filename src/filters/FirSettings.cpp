@@ -1,6 +1,6 @@
 #include "filters/FirSettings.h"
 
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 #include "filters/FilterMessages.h"
 #include "filters/KaiserFir.h"
 

@@ -1,6 +1,6 @@
 #include "filters/KaiserFir.h"
 
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 
 #include <cmath>
 #include <new>

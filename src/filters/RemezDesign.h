@@ -1,11 +1,12 @@
 #pragma once
 
+#include "document/settings/FilterLimits.h"
+
 // Equiripple linear-phase FIR design by the Parks-McClellan (Remez exchange) algorithm.
 
 // Design type of RemezDesign: a multi-band filter with even symmetry, h[k] = h[N-1-k].
 constexpr int kRemezMultiBand = 0;
 
-constexpr int kRemezMaxBands = 7;
 constexpr int kRemezGridDensity = 32;
 constexpr int kRemezMaxIterations = 50;
 

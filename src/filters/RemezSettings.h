@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filters/FilterLimits.h"
+#include "document/settings/RemezTables.h"
 #include "filters/RemezDesign.h"
 
 #include <string>
@@ -13,34 +13,6 @@ constexpr int kRemezMinBands = 2;
 constexpr int kRemezMinTaps = 3;
 constexpr int kRemezMaxTaps = 1024;     // real-time tools and the easy settings
 constexpr int kRemezFileMaxTaps = 4096; // file filtering (the coefficient-file tap limit)
-
-// The detailed settings: a free table of 2 ... 7 bands.
-struct RemezBandTable {
-    int nBands = 2;
-    float low[kRemezMaxBands] = {0.0f, 3000.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    float high[kRemezMaxBands] = {2000.0f, 24000.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    float gain[kRemezMaxBands] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-    float weight[kRemezMaxBands] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-};
-
-// The easy settings of CEasyRemezDlg.
-struct EasyRemezSettings {
-    int shape = shape::LowPass; // FIR shape code
-    int taps = 97;
-    float f1 = 4000.0f;         // cut-off 1
-    float f2 = 8000.0f;         // cut-off 2 (band shapes)
-    float transition = 1000.0f; // transition width
-    float ripple = 1.0f;        // pass-band ripple Rp, dB
-    float atten = 60.0f;        // stop-band level As, dB (positive)
-    int rateIndex = 1;          // 0 -> 44100, 1 -> 48000, 2 -> 96000 Hz
-};
-
-// What the real-time Remez tools keep between openings.
-struct RemezToolSettings {
-    EasyRemezSettings easy;
-    RemezBandTable table; // detailed settings
-    int taps = 101;       // detailed settings
-};
 
 // The band list handed to RemezDesign (edges in Hz, scale fs).
 struct RemezBands {

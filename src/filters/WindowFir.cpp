@@ -1,6 +1,6 @@
 #include "filters/WindowFir.h"
 
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "realtime/DisplayLevels.h"
 
 #include "document/CKymoDoc.h"
-#include "realtime/RtPanelSettings.h"
+#include "document/settings/RtPanelSettings.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "realtime/LmsEngine.h"
 
 #include "document/CKymoDoc.h"
+#include "document/settings/LmsSettings.h"
 #include "dsp/FloatToInt.h"
 #include "filters/FirMagnitude.h"
 #include "filters/PcmSample.h"
-#include "realtime/LmsSettings.h"
 #include "realtime/RtFilterEngine.h"
 #include "sound/RealtimeCodes.h"
 

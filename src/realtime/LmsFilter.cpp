@@ -1,7 +1,7 @@
 #include "realtime/LmsFilter.h"
 
+#include "document/settings/LmsSettings.h"
 #include "dsp/FloatToInt.h"
-#include "realtime/LmsSettings.h"
 
 #include <algorithm>
 #include <cmath>

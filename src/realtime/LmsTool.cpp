@@ -2,8 +2,8 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "document/settings/FilterLimits.h"
 #include "filters/CoefFile.h"
-#include "filters/FilterLimits.h"
 #include "filters/FilterMessages.h"
 #include "filters/WindowFir.h"
 #include "realtime/CutSliders.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/settings/LmsSettings.h"
 #include "realtime/LmsEngine.h"
-#include "realtime/LmsSettings.h"
 
 #include <cstdint>
 #include <memory>

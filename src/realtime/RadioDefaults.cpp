@@ -1,5 +1,5 @@
+#include "document/settings/FilterLimits.h"
 #include "filters/CascadeDesign.h"
-#include "filters/FilterLimits.h"
 #include "realtime/RadioSettings.h"
 
 namespace {

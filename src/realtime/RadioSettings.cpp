@@ -1,7 +1,7 @@
 #include "realtime/RadioSettings.h"
 
+#include "document/settings/FilterLimits.h"
 #include "filters/CascadeMessages.h"
-#include "filters/FilterLimits.h"
 #include "filters/FilterMessages.h"
 #include "realtime/RadioMessages.h"
 

@@ -2,9 +2,9 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "document/settings/BiquadTable.h"
 #include "dsp/FloatToInt.h"
 #include "filters/BiquadDesign.h"
-#include "filters/BiquadTable.h"
 #include "filters/CoefFile.h"
 #include "filters/CrTable.h"
 #include "filters/FilterMessages.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/settings/RtPanelSettings.h"
 #include "realtime/RtFilterEngine.h"
-#include "realtime/RtPanelSettings.h"
 
 #include <memory>
 #include <string>

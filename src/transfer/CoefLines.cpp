@@ -1,7 +1,7 @@
 #include "transfer/CoefLines.h"
 
+#include "document/settings/TransferSettings.h"
 #include "dsp/FloatToInt.h"
-#include "transfer/TransferSettings.h"
 
 #include <cmath>
 #include <cstdio>

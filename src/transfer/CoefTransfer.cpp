@@ -5,6 +5,7 @@
 #include "transfer/CoefLines.h"
 #include "transfer/SerialLine.h"
 #include "transfer/TransferMessages.h"
+#include "transfer/TransferNames.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/TransferSettings.h"
+#include "document/settings/TransferSettings.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "app/dialogs/CFirSettingDlg.h"
 #include "app/dialogs/CKaiserSettingDlg.h"
 #include "document/CommandIds.h"
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 
 #include <gtest/gtest.h>
 

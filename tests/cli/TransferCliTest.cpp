@@ -1,6 +1,6 @@
 #include "cli/CliCommand.h"
 #include "document/ScriptedUi.h"
-#include "filters/BiquadTable.h"
+#include "document/settings/BiquadTable.h"
 #include "filters/CoefFile.h"
 #include "filters/CrTable.h"
 #include "support/WavBuilder.h"

@@ -1,6 +1,6 @@
 #include "app/dialogs/CFirHelpDlg.h"
 
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 #include "filters/FirMagnitude.h"
 #include "filters/KaiserFir.h"
 #include "filters/WindowFir.h"

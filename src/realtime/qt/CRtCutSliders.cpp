@@ -1,6 +1,6 @@
 #include "realtime/qt/CRtCutSliders.h"
 
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "document/settings/SigGenSettings.h"
 #include "dsp/MathConstants.h"
 #include "dsp/Rand15.h"
-#include "sound/generator/SigGenSettings.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/generator/SigGenSettings.h"
+#include "document/settings/SigGenSettings.h"
 
 #include <optional>
 

@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "sound/qt/PanelWidgets.h"
 #include "transfer/CoefTransfer.h"
+#include "transfer/TransferNames.h"
 #include "transfer/serial/CQSerialLine.h"
 
 #include <QCheckBox>

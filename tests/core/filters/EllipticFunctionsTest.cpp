@@ -1,5 +1,5 @@
 #include "filters/EllipticFunctions.h"
-#include "filters/BiquadTable.h"
+#include "document/settings/BiquadTable.h"
 #include "filters/CascadeDesign.h"
 #include "filters/CascadeSections.h"
 

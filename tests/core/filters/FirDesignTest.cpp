@@ -1,4 +1,4 @@
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 #include "filters/FirMagnitude.h"
 #include "filters/FirSettings.h"
 #include "filters/KaiserFir.h"

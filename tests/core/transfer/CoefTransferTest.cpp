@@ -1,12 +1,13 @@
 #include "transfer/CoefTransfer.h"
 #include "document/ScriptedUi.h"
-#include "filters/BiquadTable.h"
+#include "document/settings/BiquadTable.h"
 #include "filters/CoefFile.h"
 #include "filters/CrTable.h"
 #include "support/WavBuilder.h"
 #include "transfer/CoefLines.h"
 #include "transfer/SerialLine.h"
 #include "transfer/TransferMessages.h"
+#include "transfer/TransferNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filters/FilterLimits.h"
+#include "document/settings/FilterLimits.h"
 
 // Second-order sections k = 0 ... kMaxSections-1, each
 //   (b0[k] + b1[k] z^-1 + b2[k] z^-2) / (a0[k] + a1[k] z^-1 + a2[k] z^-2)

@@ -24,8 +24,3 @@ constexpr int kMaxFirTaps = 128;   // of the dsPIC30F2012 board
 constexpr int kMaxIirValues = 120; // 40 sections' worth of the reader's count
 constexpr int kLineBytes = 21;     // a line sent or read stops after this many bytes
 } // namespace transferlimits
-
-// 1200 x 2^i for i < 6, else 57600 x 2^(i - 6); index clamped to 0 ... 9.
-int BaudRateOfIndex(int index);
-// The format list's entries: "1_15型" ... "float".
-const char* CoefFormatName(int format);

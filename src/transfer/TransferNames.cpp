@@ -1,4 +1,4 @@
-#include "transfer/TransferSettings.h"
+#include "transfer/TransferNames.h"
 
 #include <algorithm>
 

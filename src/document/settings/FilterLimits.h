@@ -14,6 +14,9 @@ constexpr int kTokenChars = 51;        // characters of one token that are kept
 constexpr int kMaxDesignTaps = 1 << 20;
 } // namespace filt
 
+// Bands of a Remez exchange design.
+constexpr int kRemezMaxBands = 7;
+
 // Filter shapes shared by the FIR design tools (`m_nFilterShape`).
 namespace shape {
 constexpr int LowPass = 0;
