@@ -3,6 +3,7 @@
 #include "cli/CliDocument.h"
 #include "document/CKymoDoc.h"
 #include "document/WaveDelay.h"
+#include "dsp/DelayFinder.h"
 
 #include <cstdio>
 

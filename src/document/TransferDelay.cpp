@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "document/Coherence.h"
 #include "document/DataKinds.h"
+#include "dsp/DelayFinder.h"
 
 #include <cstdio>
 

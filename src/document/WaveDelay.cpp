@@ -1,6 +1,7 @@
 #include "document/WaveDelay.h"
 
 #include "document/CKymoDoc.h"
+#include "dsp/DelayFinder.h"
 
 #include <algorithm>
 #include <vector>
