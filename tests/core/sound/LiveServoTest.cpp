@@ -5,6 +5,7 @@
 #include "document/MeasurementFile.h"
 #include "document/ScriptedUi.h"
 #include "document/TransferDelay.h"
+#include "dsp/DelayFinder.h"
 #include "dsp/WindowKinds.h"
 #include "filters/BiquadDesign.h"
 #include "sound/devices/VirtualSoundCard.h"
