@@ -7,7 +7,7 @@
 #include "document/CKymoDoc.h"
 #include "sound/engine/SoundCard.h"
 #include "sound/engine/SoundDuplex.h"
-#include "tube/TubeAmpPanel.h"
+#include "sound/tube/TubeAmpPanel.h"
 #include "tube/TubeBuiltins.h"
 
 #include <algorithm>

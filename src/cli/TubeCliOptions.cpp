@@ -1,8 +1,8 @@
 #include "cli/TubeCliOptions.h"
 
 #include "document/CKymoDoc.h"
+#include "sound/tube/TubeAmpPanel.h"
 #include "tube/TubeAmpCompute.h"
-#include "tube/TubeAmpPanel.h"
 #include "tube/TubeData.h"
 
 #include <cstdlib>

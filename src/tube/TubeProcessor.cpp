@@ -1,8 +1,8 @@
 #include "tube/TubeProcessor.h"
 
 #include "dsp/FloatToInt.h"
+#include "sound/tube/TubeScope.h"
 #include "tube/TubeData.h"
-#include "tube/TubeScope.h"
 
 #include <algorithm>
 #include <cmath>

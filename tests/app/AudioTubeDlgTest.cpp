@@ -14,7 +14,7 @@
 #include "sound/engine/SoundDuplex.h"
 #include "sound/qt/CAudioMeasDlg.h"
 #include "sound/qt/CTubeAmpDlg.h"
-#include "tube/TubeAmpPanel.h"
+#include "sound/tube/TubeAmpPanel.h"
 #include "tube/TubeProcessor.h"
 
 #include <QAbstractButton>

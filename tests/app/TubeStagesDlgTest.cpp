@@ -9,11 +9,11 @@
 #include "dsp/FloatToInt.h"
 #include "sound/engine/SoundDuplex.h"
 #include "sound/qt/CTubeAmpDlg.h"
-#include "tube/TubeAmpPanel.h"
+#include "sound/tube/TubeAmpPanel.h"
+#include "sound/tube/TubeScope.h"
 #include "tube/TubeDataFolder.h"
 #include "tube/TubeMessages.h"
 #include "tube/TubeProcessor.h"
-#include "tube/TubeScope.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "sound/qt/CAudioMeasDlg.h"
 #include "sound/qt/CTubeAmpDlg.h"
 #include "sound/qt/ChosenCard.h"
-#include "tube/TubeAmpPanel.h"
+#include "sound/tube/TubeAmpPanel.h"
 
 SONALYX_APP_COMMAND(cmd::ID_AUDIO_MEASUREMENT, ctx) {
     ISoundCard* card = ChosenCard(ctx);

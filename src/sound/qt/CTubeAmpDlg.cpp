@@ -7,7 +7,7 @@
 #include "sound/qt/PanelButtonImages.h"
 #include "sound/qt/PanelWidgets.h"
 #include "sound/qt/QueuedDelivery.h"
-#include "tube/TubeAmpPanel.h"
+#include "sound/tube/TubeAmpPanel.h"
 #include "tube/TubeBuiltins.h"
 
 #include <QCheckBox>

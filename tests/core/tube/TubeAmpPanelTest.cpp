@@ -1,4 +1,4 @@
-#include "tube/TubeAmpPanel.h"
+#include "sound/tube/TubeAmpPanel.h"
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/ScriptedUi.h"

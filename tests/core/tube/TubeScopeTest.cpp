@@ -1,4 +1,4 @@
-#include "tube/TubeScope.h"
+#include "sound/tube/TubeScope.h"
 #include "dsp/MathConstants.h"
 
 #include <gtest/gtest.h>

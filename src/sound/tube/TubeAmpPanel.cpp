@@ -1,4 +1,4 @@
-#include "tube/TubeAmpPanel.h"
+#include "sound/tube/TubeAmpPanel.h"
 
 #include "sound/spectrum/LevelSteps.h"
 
@@ -8,13 +8,13 @@
 #include "sound/engine/SoundCard.h"
 #include "sound/engine/SoundReports.h"
 #include "sound/settings/MeasConditions.h"
+#include "sound/tube/TubeEngine.h"
+#include "sound/tube/TubeScope.h"
 #include "tube/TubeBuiltins.h"
 #include "tube/TubeChart.h"
 #include "tube/TubeDataFolder.h"
-#include "tube/TubeEngine.h"
 #include "tube/TubeFile.h"
 #include "tube/TubeMessages.h"
-#include "tube/TubeScope.h"
 #include "tube/TubeValidation.h"
 
 #include <algorithm>

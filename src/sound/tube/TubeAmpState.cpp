@@ -1,4 +1,4 @@
-#include "tube/TubeAmpState.h"
+#include "sound/tube/TubeAmpState.h"
 
 #include "document/CKymoDoc.h"
 

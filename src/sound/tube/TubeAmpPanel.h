@@ -1,8 +1,8 @@
 #pragma once
 
 #include "sound/spectrum/TraceControls.h"
+#include "sound/tube/TubeAmpState.h"
 #include "tube/TubeAmpCompute.h"
-#include "tube/TubeAmpState.h"
 #include "tube/TubeData.h"
 
 #include <memory>

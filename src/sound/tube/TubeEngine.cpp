@@ -1,4 +1,4 @@
-#include "tube/TubeEngine.h"
+#include "sound/tube/TubeEngine.h"
 
 #include "document/CKymoDoc.h"
 #include "sound/RealtimeCodes.h"
