@@ -10,6 +10,7 @@
 #include "document/CKymoDoc.h"
 #include "document/CommandIds.h"
 #include "document/DocMessages.h"
+#include "document/SaveModified.h"
 #include "document/SavePath.h"
 #include "resources/CommandTexts.h"
 #include "resources/MenuLayout.h"
@@ -25,12 +26,14 @@
 #include <QToolBar>
 
 namespace {
-const char* const kWavFilter = "波形データー(*.wav)|*.wav|すべてのﾌｧｲﾙ (*.*)|*.*||";
+const char* const kWavFilter = msg::kWavSaveFilter;
 } // namespace
 
 CMainFrame::CMainFrame(IDocumentUi* ui) {
     if (!ui) {
-        m_ownUi = std::make_unique<CQtDocumentUi>(this);
+        auto own = std::make_unique<CQtDocumentUi>(this);
+        own->SetDocumentPathSource([this] { return m_doc ? m_doc->m_strPathName : std::string(); });
+        m_ownUi = std::move(own);
         ui = m_ownUi.get();
     }
     m_pUi = ui;
@@ -121,6 +124,11 @@ void CMainFrame::OnDocumentUpdated() {
 }
 
 bool CMainFrame::OpenDocumentFile(const QString& path) {
+    if (!SaveModified(*m_doc)) return false;
+    return LoadDocumentFile(path);
+}
+
+bool CMainFrame::LoadDocumentFile(const QString& path) {
     bool opened = false;
     RunCommandGuarded(*m_pUi, [&] { opened = m_doc->OnOpenDocument(path.toStdString()); });
     if (!opened) {
@@ -139,7 +147,8 @@ bool CMainFrame::OpenDocumentFile(const QString& path) {
 void CMainFrame::OpenRecentFile(int index) {
     if (index < 0 || index >= m_recent.Files().size()) return;
     const QString path = m_recent.Files().at(index);
-    if (!OpenDocumentFile(path)) {
+    if (!SaveModified(*m_doc)) return;
+    if (!LoadDocumentFile(path)) {
         m_recent.Remove(index);
         RefreshRecentMenu();
     }
@@ -152,7 +161,7 @@ bool CMainFrame::SaveDocument(bool askName) {
         !m_pUi->AskYesNo(path + msg::kOverwriteReplaced))
         askName = true;
     if (askName || path.empty()) {
-        const auto chosen = AskSavePath(*m_pUi, "名前を付けて保存", kWavFilter, {".wav"}, ".wav",
+        const auto chosen = AskSavePath(*m_pUi, msg::kSaveAsTitle, kWavFilter, {".wav"}, ".wav",
                                         msg::kWavExtension);
         if (!chosen) return false;
         path = *chosen;
@@ -193,6 +202,10 @@ void CMainFrame::ShowWithPlacement() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!SaveModified(*m_doc)) {
+        event->ignore();
+        return;
+    }
     const auto settings = OpenAppSettings();
     SaveFrameState(*this, *settings);
     m_recent.Save(*settings);

@@ -46,10 +46,12 @@ public:
     // Brings every action's enabling and check mark up to date.
     void UpdateCommandStates();
 
-    // Opens a file through the document's open path; on success it becomes the first recent
-    // file and names the window.
+    // Opens a file through the document's open path, after asking to save a modified document
+    // (SaveModified.h); on success it becomes the first recent file and names the window.
+    // False when it was not opened (cancelled or failed).
     bool OpenDocumentFile(const QString& path);
-    // Opens entry `index` (0-based) of the recent-file list; an entry that fails is dropped.
+    // Opens entry `index` (0-based) of the recent-file list as OpenDocumentFile does; an entry
+    // that fails to open is dropped.
     void OpenRecentFile(int index);
     // Writes the wave image to its file, or asks for a name first when `askName` is set or the
     // document has no file yet.
@@ -66,6 +68,8 @@ protected:
 
 private:
     void OnDocumentUpdated();
+    // OpenDocumentFile without the question.
+    bool LoadDocumentFile(const QString& path);
     void RefreshRecentMenu();
 
     std::unique_ptr<IDocumentUi> m_ownUi;

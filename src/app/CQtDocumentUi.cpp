@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,31 @@ QString ToQtFilter(const std::string& filter) {
     QStringList names;
     for (int i = 0; i < parts.size(); i += 2) names << parts.at(i);
     return names.join(QStringLiteral(";;"));
+}
+
+QString WithFilterExtension(const QString& path, const QString& nameFilter) {
+    if (QFileInfo(path).fileName().contains('.')) return path;
+    const qsizetype star = nameFilter.indexOf(QStringLiteral("*."));
+    if (star < 0) return path;
+    QString ext;
+    for (qsizetype i = star + 1; i < nameFilter.size(); ++i) {
+        const QChar c = nameFilter.at(i);
+        if (c == ')' || c == ';' || c == ' ' || c == '|') break;
+        ext += c;
+    }
+    if (ext.size() < 2 || ext.contains('*')) return path;
+    return path + ext;
+}
+
+QString CQtDocumentUi::DialogFolder() const {
+    if (m_documentPath) {
+        const std::string path = m_documentPath();
+        if (!path.empty()) {
+            const QFileInfo info(QString::fromStdString(path));
+            if (info.absoluteDir().exists()) return info.absolutePath();
+        }
+    }
+    return m_lastFolder;
 }
 
 void CQtDocumentUi::ShowMessage(const std::string& text, MessageIcon icon) {
@@ -49,11 +75,30 @@ bool CQtDocumentUi::AskYesNo(const std::string& text) {
                                  QString::fromStdString(text)) == QMessageBox::Yes;
 }
 
+SaveChoice CQtDocumentUi::AskSaveChanges(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Sonalyx"), QString::fromStdString(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_parent);
+    box.setObjectName(QStringLiteral("SaveChangesBox"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 std::optional<std::string> CQtDocumentUi::AskSaveFileName(const std::string& title,
                                                           const std::string& filter) {
-    const QString path = QFileDialog::getSaveFileName(m_parent, QString::fromStdString(title),
-                                                      QString(), ToQtFilter(filter));
+    QString chosenFilter;
+    QString path = QFileDialog::getSaveFileName(m_parent, QString::fromStdString(title),
+                                                DialogFolder(), ToQtFilter(filter), &chosenFilter);
     if (path.isEmpty()) return std::nullopt;
+    path = WithFilterExtension(path, chosenFilter);
+    m_lastFolder = QFileInfo(path).absolutePath();
     return path.toStdString();
 }
 
@@ -65,10 +110,11 @@ std::optional<std::string> CQtDocumentUi::AskOpenFileName(const std::string& tit
 std::optional<std::string> CQtDocumentUi::AskOpenFileNameIn(const std::string& title,
                                                             const std::string& filter,
                                                             const std::string& folder) {
-    const QString path =
-        QFileDialog::getOpenFileName(m_parent, QString::fromStdString(title),
-                                     QString::fromStdString(folder), ToQtFilter(filter));
+    const QString start = folder.empty() ? DialogFolder() : QString::fromStdString(folder);
+    const QString path = QFileDialog::getOpenFileName(m_parent, QString::fromStdString(title),
+                                                      start, ToQtFilter(filter));
     if (path.isEmpty()) return std::nullopt;
+    m_lastFolder = QFileInfo(path).absolutePath();
     return path.toStdString();
 }
 

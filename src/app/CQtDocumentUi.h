@@ -4,17 +4,32 @@
 
 #include <QString>
 
+#include <functional>
+#include <string>
+
 class QWidget;
 
-// The document's messages and file dialogs as Qt message boxes and dialogs.
+// The document's messages and file dialogs as Qt message boxes and dialogs. File dialogs open
+// in the folder of the document's file (the recording the work came from) when there is one,
+// else in the folder of the last file chosen in any of them. A save dialog gives a name
+// without an extension the one of the filter chosen in it.
 class CQtDocumentUi : public IDocumentUi {
 public:
     explicit CQtDocumentUi(QWidget* parent) : m_parent(parent) {}
+
+    // Where the path of the document's file comes from (empty while it has none).
+    void SetDocumentPathSource(std::function<std::string()> source) {
+        m_documentPath = std::move(source);
+    }
+    // The folder the next file dialog opens in; empty for the working directory.
+    QString DialogFolder() const;
 
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void ShowCaptionedMessage(const std::string& caption, const std::string& text,
                               MessageIcon icon) override;
     bool AskYesNo(const std::string& text) override;
+    // A warning box with Save, Discard and Cancel (Escape cancels).
+    SaveChoice AskSaveChanges(const std::string& text) override;
     std::optional<std::string> AskSaveFileName(const std::string& title,
                                                const std::string& filter) override;
     std::optional<std::string> AskOpenFileName(const std::string& title,
@@ -38,7 +53,12 @@ public:
 
 private:
     QWidget* m_parent;
+    std::function<std::string()> m_documentPath;
+    QString m_lastFolder;
 };
 
 // Turns the program's "label(*.wav)|*.wav||" filter into a Qt name filter "label(*.wav)".
 QString ToQtFilter(const std::string& filter);
+// `path` with the extension of the Qt name filter `nameFilter` ("label(*.csv)" gives ".csv")
+// appended when its file name has no "."; unchanged otherwise or for a wildcard filter.
+QString WithFilterExtension(const QString& path, const QString& nameFilter);

@@ -344,6 +344,19 @@ public:
     // The wave held was replaced by down-sampling since it was opened or saved: it differs from
     // the file m_strPathName names.
     bool m_bWaveReplaced = false;
+    // The wave held differs from its file: a filtering was kept or it was down-sampled since it
+    // was opened or saved.
+    bool m_bWaveModified = false;
+    // MeasurementFingerprint of the result as last read from or written to a file (0: none).
+    std::uint64_t m_nSavedResultKey = 0;
+    // True when discarding the document would lose a change (SaveModified.h): a modified wave
+    // held, or a result that "保存(*.opr,*.csv)(&A)" would write and that differs from the one
+    // last read or written. Computes the result's fingerprint: call it on a user's request, not
+    // per redraw.
+    bool IsModified() const;
+    // Takes the result shown now as the one read or written (IsModified then sees no result
+    // change).
+    void MarkResultSaved();
 
     // Analysis frame.
     int m_nPow = 4;

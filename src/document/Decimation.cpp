@@ -52,6 +52,7 @@ int DecimateWide(CKymoDoc& doc, WaveCoding coding, const std::vector<double>& h)
     if (!doc.AdoptBuiltWaveImage(std::move(image), static_cast<int>(size))) return 0;
     doc.m_nDecimTaps = taps;
     doc.m_bWaveReplaced = true;
+    doc.m_bWaveModified = true;
     doc.disp_mode3 = channels == 1 ? chan::Ch1 : chan::Both;
     return 1;
 }
@@ -105,6 +106,7 @@ int CKymoDoc::DecimateWave() {
                     filtered.data() + static_cast<std::size_t>(2 * j) * frameBytes, frameBytes);
     m_nDecimTaps = taps;
     m_bWaveReplaced = true;
+    m_bWaveModified = true;
     disp_mode3 = m_nChannel == 1 ? chan::Ch1 : chan::Both;
     return 1;
 }

@@ -7,6 +7,13 @@ inline constexpr const char* kOpenFailed = "ﾒﾓﾘの確保ができないか
 inline constexpr const char* kOverwriteReplaced =
     "\nはﾀﾞｳﾝｻﾝﾌﾟﾘﾝｸﾞ前の元のﾌｧｲﾙです。ﾀﾞｳﾝｻﾝﾌﾟﾘﾝｸﾞ後の波形で上書きしますか？\n"
     "(いいえ：名前を付けて保存)";
+// Asked before a changed document is discarded; follows the document's file name.
+inline constexpr const char* kAskSaveChanges = " への変更を保存しますか?";
+// The document's name while it has no file.
+inline constexpr const char* kUntitledName = "Analyzer";
+// The wave save dialog of File Save As.
+inline constexpr const char* kSaveAsTitle = "名前を付けて保存";
+inline constexpr const char* kWavSaveFilter = "波形データー(*.wav)|*.wav|すべてのﾌｧｲﾙ (*.*)|*.*||";
 inline constexpr const char* kCannotOpenFile = "ﾌｧｲﾙを開けませんでした。";
 inline constexpr const char* kAllocFailed = "ﾒﾓﾘの確保ができませんでした。new出来ず";
 inline constexpr const char* kNoWide = "ここは、16bit以上をまだｻﾎﾟｰﾄしていません。あしからず...";

@@ -94,6 +94,8 @@ bool CKymoDoc::LoadFromBytes(const std::vector<std::uint8_t>& bytes, const std::
 
     if (IsMeasurementMagic(bytes.data())) {
         if (!ReadMeasurementData(*this, bytes, path)) return LoadFailed(kindBefore);
+        m_bWaveModified = false;
+        MarkResultSaved();
         UpdateAllViews();
         return true;
     }
@@ -114,6 +116,7 @@ bool CKymoDoc::LoadFailed(int kindBefore) {
 bool CKymoDoc::FinishWaveLoad(int read, int kindBefore) {
     if (!read) return LoadFailed(kindBefore);
     m_bWaveReplaced = false;
+    m_bWaveModified = false;
     disp_mode1 = kind::Wave;
     disp_mode0 = subreq::RawWave;
     if (m_nChannel > 2) {
@@ -155,6 +158,7 @@ bool CKymoDoc::OnSaveDocument(const std::string& path) {
     }
     m_strPathName = path;
     m_bWaveReplaced = false;
+    m_bWaveModified = false;
     UpdateAllViews();
     return true;
 }

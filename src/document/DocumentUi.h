@@ -7,6 +7,9 @@ class CMeasConditions;
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
+// The answer to "save the changes first?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 // Everything the document says to or asks of the user. The desktop program answers with
 // message boxes and file dialogs, the command-line front end from its arguments, and tests
 // with a recording fake. Texts are UTF-8.
@@ -23,6 +26,10 @@ public:
     }
     // A yes/no question; true for yes.
     virtual bool AskYesNo(const std::string& text) = 0;
+    // Asked before a changed document is discarded (another file opened, the program closed):
+    // save first, discard the change, or cancel what was about to discard it. Without a
+    // desktop nothing is asked and the change is discarded.
+    virtual SaveChoice AskSaveChanges(const std::string& text) { return SaveChoice::Discard; }
     // A save-file dialog. `filter` is in the program's "label(*.ext)|*.ext||" form;
     // returns the chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> AskSaveFileName(const std::string& title,

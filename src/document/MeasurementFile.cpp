@@ -179,21 +179,10 @@ MeasurementSource DocumentMeasurementSource(const CKymoDoc& doc) {
     return s;
 }
 
-int WriteMeasurementData(IDocumentUi& ui, const std::string& path, const MeasurementSource& src) {
-    ui.ShowMessage(path);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        ui.ShowMessage(msg::kSaveFailed, MessageIcon::Error);
-        return 0;
-    }
-    const Layout* layout = LayoutForMagic(MeasurementMagicForKind(src.kind, src.channelMode));
-    if (!layout || src.n < 0) {
-        out.close();
-        ui.ShowMessage(msg::kSaveFailed, MessageIcon::Error);
-        return 0;
-    }
-
+std::vector<std::uint8_t> MeasurementBytes(const MeasurementSource& src) {
     std::vector<std::uint8_t> bytes;
+    const Layout* layout = LayoutForMagic(MeasurementMagicForKind(src.kind, src.channelMode));
+    if (!layout || src.n < 0) return bytes;
     bytes.reserve(FileBytes(*layout, src.n));
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(layout->magic[i]));
     AppendLe32(bytes, static_cast<std::uint32_t>(src.pow));
@@ -208,6 +197,33 @@ int WriteMeasurementData(IDocumentUi& ui, const std::string& path, const Measure
         for (int v : {src.scope.show, src.scope.rangeExp1, src.scope.rangeExp2, src.scope.posStep1,
                       src.scope.posStep2})
             AppendLe32(bytes, static_cast<std::uint32_t>(v));
+    }
+    return bytes;
+}
+
+std::uint64_t MeasurementFingerprint(const MeasurementSource& src) {
+    const std::vector<std::uint8_t> bytes = MeasurementBytes(src);
+    if (bytes.empty()) return 0;
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a, 64 bits
+    for (std::uint8_t b : bytes) {
+        hash ^= b;
+        hash *= 1099511628211ull;
+    }
+    return hash == 0 ? 1 : hash;
+}
+
+int WriteMeasurementData(IDocumentUi& ui, const std::string& path, const MeasurementSource& src) {
+    ui.ShowMessage(path);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        ui.ShowMessage(msg::kSaveFailed, MessageIcon::Error);
+        return 0;
+    }
+    const std::vector<std::uint8_t> bytes = MeasurementBytes(src);
+    if (bytes.empty()) {
+        out.close();
+        ui.ShowMessage(msg::kSaveFailed, MessageIcon::Error);
+        return 0;
     }
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

@@ -80,6 +80,12 @@ struct MeasurementTarget {
 // The source of the document's current result.
 MeasurementSource DocumentMeasurementSource(const CKymoDoc& doc);
 
+// The bytes of the measurement-data file of src; empty when its kind has no magic.
+std::vector<std::uint8_t> MeasurementBytes(const MeasurementSource& src);
+// A 64-bit hash of MeasurementBytes(src): equal for results that would be saved alike; 0 when
+// the kind is not saved.
+std::uint64_t MeasurementFingerprint(const MeasurementSource& src);
+
 // Writes the measurement-data file of src. Shows the path first. 1 when written; 0 (with
 // "保存に失敗しました。") when the file cannot be written or the kind has no magic.
 int WriteMeasurementData(IDocumentUi& ui, const std::string& path, const MeasurementSource& src);

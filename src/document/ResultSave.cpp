@@ -15,13 +15,18 @@ int CKymoDoc::OnSaveResult() {
     if (!chosen || chosen->empty()) return 0;
     const std::string path = HasExtension(*chosen) ? *chosen : *chosen + ".csv";
     const MeasurementSource src = DocumentMeasurementSource(*this);
-    if (path.find(".csv") != std::string::npos) return WriteResultCsv(m_ui, path, src);
+    if (path.find(".csv") != std::string::npos) {
+        if (!WriteResultCsv(m_ui, path, src)) return 0;
+        MarkResultSaved();
+        return 1;
+    }
     if (path.find(".opr") == std::string::npos) {
         // Another extension ends the command.
         m_ui.ShowMessage(kNeedExtension);
         return 0;
     }
     if (!WriteMeasurementData(m_ui, path, src)) return 0;
+    MarkResultSaved();
     AddHistory(MakeHistoryEntry("Write File", 0.0f, 0.0f, "--", path));
     return 1;
 }

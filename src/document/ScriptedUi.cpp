@@ -24,6 +24,14 @@ bool CScriptedUi::AskYesNo(const std::string& text) {
     return answer;
 }
 
+SaveChoice CScriptedUi::AskSaveChanges(const std::string& text) {
+    saveChangesAsked.push_back(text);
+    if (saveChangesAnswers.empty()) return SaveChoice::Discard;
+    const SaveChoice answer = saveChangesAnswers.front();
+    saveChangesAnswers.pop_front();
+    return answer;
+}
+
 std::optional<std::string> CScriptedUi::AskSaveFileName(const std::string& title,
                                                         const std::string& filter) {
     fileDialogs.push_back(title + "|" + filter);
@@ -72,6 +80,7 @@ std::vector<std::string> CScriptedUi::MessageTexts() const {
 void CScriptedUi::Clear() {
     messages.clear();
     questions.clear();
+    saveChangesAsked.clear();
     fileDialogs.clear();
     opened.clear();
     started.clear();

@@ -23,6 +23,7 @@ public:
     void ShowCaptionedMessage(const std::string& caption, const std::string& text,
                               MessageIcon icon) override;
     bool AskYesNo(const std::string& text) override;
+    SaveChoice AskSaveChanges(const std::string& text) override;
     std::optional<std::string> AskSaveFileName(const std::string& title,
                                                const std::string& filter) override;
     std::optional<std::string> AskOpenFileName(const std::string& title,
@@ -38,6 +39,8 @@ public:
 
     // Answers, consumed in order. An empty queue cancels file dialogs and says yes.
     std::deque<bool> yesNoAnswers;
+    // Answers to "save the changes first?"; an empty queue discards.
+    std::deque<SaveChoice> saveChangesAnswers;
     std::deque<std::optional<std::string>> fileAnswers;
     bool openSucceeds = true;
     bool startSucceeds = true;
@@ -50,8 +53,9 @@ public:
     // Everything recorded.
     std::vector<Message> messages;
     std::vector<std::string> questions;
-    std::vector<std::string> fileDialogs; // titles/filters asked
-    std::vector<std::string> openFolders; // folders the open dialogs started in
+    std::vector<std::string> saveChangesAsked; // the texts of AskSaveChanges
+    std::vector<std::string> fileDialogs;      // titles/filters asked
+    std::vector<std::string> openFolders;      // folders the open dialogs started in
     std::vector<std::string> opened;
     std::vector<std::string> started;
 

@@ -144,6 +144,7 @@ int RunFileFilter(CKymoDoc& doc, const FileFilterDesign& design) {
                     static_cast<std::size_t>(size));
         doc.m_pFilterImage.reset();
         doc.m_nFilterImageSize = 0;
+        doc.m_bWaveModified = true;
     }
     doc.disp_mode1 = kind::Wave;
     doc.disp_mode3 -= chan::FilteredOffset;

@@ -6,7 +6,8 @@
 
 namespace {
 constexpr const char* kDefaultName = "MeasureData";
-constexpr const char* kFilter = "(*.opr)|*.opr|(*.csv)|*.csv||";
+// The default filter is the format a name without an extension is written in.
+constexpr const char* kFilter = "(*.csv)|*.csv|(*.opr)|*.opr||";
 constexpr const char* kNeedExtension = "拡張子を指定して下さい(*.opr|*.csv)";
 } // namespace
 
@@ -19,7 +20,9 @@ int CKymoDoc::SaveLiveResult() {
 
 int CKymoDoc::SaveLiveResultAs(const std::string& path) {
     const MeasurementSource src = DocumentMeasurementSource(*this);
-    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".csv") == 0)
-        return WriteResultCsv(m_ui, path, src);
-    return WriteMeasurementData(m_ui, path, src) ? 1 : 0;
+    const bool csv = path.size() >= 4 && path.compare(path.size() - 4, 4, ".csv") == 0;
+    const int written =
+        csv ? WriteResultCsv(m_ui, path, src) : (WriteMeasurementData(m_ui, path, src) ? 1 : 0);
+    if (written) MarkResultSaved();
+    return written;
 }

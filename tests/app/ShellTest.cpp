@@ -309,3 +309,35 @@ TEST_F(Shell, SaveOfADownSampledWaveAsksBeforeOverwritingItsFile) {
     frame.OnCommand(cmd::ID_FILE_SAVE);
     EXPECT_TRUE(ui.questions.empty());
 }
+
+// A down-sampled wave is a change: closing the window or opening another file asks first, and
+// Cancel keeps the window and the wave as they are.
+TEST_F(Shell, ClosingOrOpeningAnotherFileAsksBeforeAChangeIsLost) {
+    CMainFrame frame(&ui);
+    const QString source = WriteTestWav("changed.wav", 2, 20000);
+    const QString other = WriteTestWav("other.wav", 1, 4000);
+    ASSERT_TRUE(frame.OpenDocumentFile(source));
+    frame.show();
+    ASSERT_EQ(frame.Document().DecimateWave(), 1);
+
+    ui.Clear();
+    ui.saveChangesAnswers = {SaveChoice::Cancel};
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(ui.saveChangesAsked, std::vector<std::string>{"changed.wav への変更を保存しますか?"});
+
+    ui.saveChangesAnswers = {SaveChoice::Cancel};
+    EXPECT_FALSE(frame.OpenDocumentFile(other));
+    EXPECT_EQ(frame.Document().m_nChannel, 2);        // the down-sampled stereo wave is still held
+    ASSERT_EQ(frame.RecentFiles().Files().size(), 1); // a cancelled open keeps the recent list
+    ui.saveChangesAnswers = {SaveChoice::Cancel};
+    frame.OnCommand(cmd::ID_FILE_MRU_FILE1); // the same question from the recent list
+    EXPECT_EQ(ui.saveChangesAsked.size(), 3u);
+    EXPECT_EQ(frame.RecentFiles().Files().size(), 1);
+
+    ui.saveChangesAnswers = {SaveChoice::Discard};
+    EXPECT_TRUE(frame.OpenDocumentFile(other));
+    EXPECT_EQ(frame.Document().m_nChannel, 1);
+    EXPECT_TRUE(frame.close()); // nothing changed since: no question
+    EXPECT_EQ(ui.saveChangesAsked.size(), 4u);
+}
