@@ -6,6 +6,7 @@
 #include "document/CKymoDoc.h"
 #include "document/CommandIds.h"
 #include "document/ScriptedUi.h"
+#include "sound/devices/DutPresets.h"
 #include "sound/devices/VirtualSoundCard.h"
 #include "sound/engine/SoundDuplex.h"
 #include "sound/qt/CAppSound.h"
@@ -252,6 +253,31 @@ TEST_F(SoundDialogs, DevicePickerRefusesABadDutTextAndKeepsTheDialogOpen) {
     list->setCurrentRow(2);
     EXPECT_FALSE(Child<QLineEdit>(dlg, "dut")->isEnabled());
     EXPECT_EQ(dlg.Choice().device, "pulse");
+}
+
+// The named wirings fill in the DUT text; the list shows the preset of a text typed or stored,
+// "手入力" for any other.
+TEST_F(SoundDialogs, DevicePickerPresetsFillTheDutText) {
+    CSoundDeviceDlg dlg({"virtual", "in1=out1;in2=out1;dut2=delay:48"}, {}, "", ui);
+    auto* presets = Child<QComboBox>(dlg, "presets");
+    auto* dut = Child<QLineEdit>(dlg, "dut");
+    ASSERT_EQ(presets->count(), static_cast<int>(DutPresets().size()) + 1);
+    EXPECT_EQ(presets->currentIndex(), 4); // the delay
+    EXPECT_EQ(presets->itemText(0), QStringLiteral("手入力"));
+    for (int i = 1; i < presets->count(); ++i) {
+        presets->setCurrentIndex(i);
+        emit presets->activated(i);
+        EXPECT_EQ(dut->text().toStdString(), DutPresets()[i - 1].text);
+        EXPECT_EQ(presets->currentIndex(), i);
+    }
+    presets->setCurrentIndex(1);
+    emit presets->activated(1);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Choice().dut, "in1=out1;in2=out2");
+    dut->setText(QStringLiteral("in1=out1;in2=out1;dut2=gain:0.5"));
+    EXPECT_EQ(presets->currentIndex(), 0);
+    SaveGrabToGallery(dlg, "sound-device-presets.png");
 }
 
 TEST_F(SoundDialogs, DevicePickerShowsTheEnvironmentOverrideAndAStoredDeviceNotPresent) {

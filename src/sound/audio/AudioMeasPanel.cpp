@@ -17,6 +17,7 @@
 #include "sound/engine/SoundCard.h"
 #include "sound/engine/SoundMessages.h"
 #include "sound/engine/SoundReports.h"
+#include "sound/engine/StimulusWiring.h"
 #include "sound/settings/MeasConditions.h"
 #include "sound/spectrum/LevelSteps.h"
 
@@ -149,6 +150,8 @@ bool CAudioMeasPanel::OnStart() {
         ui.ShowMessage(sndmsg::kMeasuring);
         return false;
     }
+    // Every item plays its test signal and reads it back on both inputs.
+    WarnStimulusNotCarried(ui, m_engine->Card(), {1, 2});
     ClearCounters();
     m_nStep = 0;
     m_nLoud = 0;

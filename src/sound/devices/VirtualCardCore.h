@@ -40,6 +40,8 @@ public:
     bool Pump();
     std::string LastError() const;
     long long LostInputFrames() const;
+    // The wiring, fixed at construction (read without the lock).
+    const DutText& Dut() const { return m_dut; }
 
     // The calls of an open device, named by its session. Abandon is the device object going
     // away without Close: queued headers are forgotten, nothing is posted.

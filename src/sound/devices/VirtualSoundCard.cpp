@@ -60,3 +60,24 @@ std::string CVirtualSoundCard::LastError() const {
 long long CVirtualSoundCard::LostInputFrames() const {
     return m_core->LostInputFrames();
 }
+
+ISoundCard::InputFeed CVirtualSoundCard::FeedOfInput(int input) const {
+    if (input < 1 || input > 2) return InputFeed::None;
+    switch (m_core->Dut().in[input - 1]) {
+    case DutRoute::Out1:
+        return InputFeed::Output1;
+    case DutRoute::Out2:
+        return InputFeed::Output2;
+    case DutRoute::Src:
+    case DutRoute::Zero:
+        break;
+    }
+    return InputFeed::None;
+}
+
+std::string CVirtualSoundCard::FeedText(int input) const {
+    if (input < 1 || input > 2) return {};
+    static const char* const kRoutes[] = {"out1", "out2", "src", "0"};
+    return "in" + std::to_string(input) + "=" +
+           kRoutes[static_cast<int>(m_core->Dut().in[input - 1])];
+}

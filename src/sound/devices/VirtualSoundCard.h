@@ -38,6 +38,9 @@ public:
     void Pause(int milliseconds) override {}
     bool Pump() override;
     std::string LastError() const override;
+    // From the DUT text's in1= and in2= items.
+    InputFeed FeedOfInput(int input) const override;
+    std::string FeedText(int input) const override;
 
     // Frames captured while the input was started with no header queued, since it was opened
     // (those of the last input once it is closed).

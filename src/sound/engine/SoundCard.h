@@ -88,4 +88,11 @@ public:
     virtual bool Pump() { return false; }
     // Text of the last failure of an open or start, for messages; empty when none.
     virtual std::string LastError() const { return {}; }
+    // What input `input` (1 or 2) hears of the card's own output when the card knows its wiring:
+    // Output1 or Output2 when that output comes back to it, None when it hears something else
+    // (a source of its own, silence); Unknown for cards wired outside the program (hardware).
+    enum class InputFeed { Unknown, None, Output1, Output2 };
+    virtual InputFeed FeedOfInput(int input) const { return InputFeed::Unknown; }
+    // The wiring's own words for `input`, for messages ("in2=src"); empty when unknown.
+    virtual std::string FeedText(int input) const { return {}; }
 };

@@ -29,4 +29,11 @@ inline constexpr const char* kVirtualCardHint =
 inline constexpr const char* kOpenFailed = "サウンドカードを開けませんでした。";
 // Shown when a card stops answering while running (followed by the device's own reason).
 inline constexpr const char* kDeviceLost = "サウンドカードとの接続が切れたので測定を停止しました。";
+// An instrument's start on a wiring that does not bring its stimulus back: part 1, the
+// wiring's words of the inputs concerned ("in2=src"), part 2.
+inline constexpr const char* kNoStimulusBack1 = "サウンドカードの接続 (";
+inline constexpr const char* kNoStimulusBack2 =
+    ") では、この測定の出力信号が解析する入力に戻りません。\n"
+    "測定値は入力に入っている別の信号のものになります。\n"
+    "「サウンドデバイスの選択」でﾙｰﾌﾟﾊﾞｯｸかDUTのﾌﾟﾘｾｯﾄを選んで下さい。";
 } // namespace sndmsg

@@ -1,9 +1,12 @@
 #include "sound/qt/CSoundDeviceDlg.h"
 
 #include "document/DocumentUi.h"
+#include "sound/devices/DutPresets.h"
 #include "sound/devices/VirtualSoundCard.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -69,6 +72,18 @@ CSoundDeviceDlg::CSoundDeviceDlg(const SoundDeviceChoice& stored,
     m_dut = new QLineEdit(QString::fromStdString(stored.dut));
     m_dut->setObjectName(QStringLiteral("dut"));
     m_dut->setMinimumWidth(420);
+    m_presets = new QComboBox;
+    m_presets->setObjectName(QStringLiteral("presets"));
+    m_presets->addItem(QStringLiteral("手入力"));
+    for (const DutPreset& preset : DutPresets())
+        m_presets->addItem(QString::fromStdString(preset.label),
+                           QString::fromStdString(preset.text));
+    ShowPresetOfText();
+    connect(m_presets, &QComboBox::activated, this, [this](int index) {
+        if (index <= 0) return;
+        m_dut->setText(m_presets->itemData(index).toString());
+    });
+    connect(m_dut, &QLineEdit::textChanged, this, [this] { ShowPresetOfText(); });
     m_override = new QLabel;
     m_override->setObjectName(QStringLiteral("override"));
     m_override->setWordWrap(true);
@@ -94,6 +109,10 @@ CSoundDeviceDlg::CSoundDeviceDlg(const SoundDeviceChoice& stored,
     layout->addWidget(new QLabel(
         QStringLiteral("仮想サウンドカードの接続 (DUTテキスト: in1=, in2=, src=, dut1=, dut2=, "
                        "leak=, latency=, fault=)")));
+    auto* presetRow = new QHBoxLayout;
+    presetRow->addWidget(new QLabel(QStringLiteral("ﾌﾟﾘｾｯﾄ:")));
+    presetRow->addWidget(m_presets, 1);
+    layout->addLayout(presetRow);
     layout->addWidget(m_dut);
     layout->addWidget(m_override);
     layout->addWidget(buttons);
@@ -102,6 +121,11 @@ CSoundDeviceDlg::CSoundDeviceDlg(const SoundDeviceChoice& stored,
 
 void CSoundDeviceDlg::OnSelection() {
     m_dut->setEnabled(Choice().IsVirtual());
+    m_presets->setEnabled(Choice().IsVirtual());
+}
+
+void CSoundDeviceDlg::ShowPresetOfText() {
+    m_presets->setCurrentIndex(FindDutPreset(m_dut->text().toStdString()) + 1);
 }
 
 SoundDeviceChoice CSoundDeviceDlg::Choice() const {

@@ -8,11 +8,13 @@
 #include <vector>
 
 class IDocumentUi;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 
-// "サウンドデバイスの選択": the virtual card with its DUT text, the system's default devices and
+// "サウンドデバイスの選択": the virtual card with its DUT text (typed, or filled in from the named
+// wirings of DutPresets.h), the system's default devices and
 // every hardware device listed. A virtual choice is accepted only with a text the virtual card
 // takes; otherwise the card's message is shown and the dialog stays open. When the environment
 // overrides the device for this session, the dialog says so (the choice is still stored).
@@ -28,7 +30,10 @@ public:
 
 private:
     void OnSelection();
+    // The preset list follows the text: its entry when the text is a preset's, else "手入力".
+    void ShowPresetOfText();
 
+    QComboBox* m_presets;
     IDocumentUi& m_ui;
     QListWidget* m_list;
     QLineEdit* m_dut;

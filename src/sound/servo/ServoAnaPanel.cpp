@@ -7,6 +7,7 @@
 #include "dsp/Rand15.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/engine/SoundMessages.h"
+#include "sound/engine/StimulusWiring.h"
 #include "sound/settings/MeasConditions.h"
 
 #include <algorithm>
@@ -37,12 +38,14 @@ bool CServoAnaPanel::OnStart() {
         m_doc.Ui().ShowMessage(sndmsg::kMeasuring);
         return false;
     }
+    const int excitation = std::clamp(m_doc.m_nExcitation, 0, servo::kCount - 1);
+    // H = X2 / X1: the excitation must come back on both inputs.
+    if (excitation != servo::kExternal) WarnStimulusNotCarried(m_doc.Ui(), Engine().Card(), {1, 2});
     const int rate = meas::RateOfIndex(m_doc.m_nMeasRate);
     const std::vector<double> taps = m_doc.m_nDownExp != 0
                                          ? CKymoDoc::DecimationFilter(rate, m_doc.m_nPow)
                                          : std::vector<double>();
-    m_servo.Arm(std::clamp(m_doc.m_nExcitation, 0, servo::kCount - 1), taps,
-                m_seed ? *m_seed : CRand15::ClockSeed());
+    m_servo.Arm(excitation, taps, m_seed ? *m_seed : CRand15::ClockSeed());
     return CSpecAnaPanel::OnStart();
 }
 

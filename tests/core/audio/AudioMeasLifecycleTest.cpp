@@ -74,6 +74,24 @@ TEST(AudioMeasLifecycle, AutomaticEndRunsTheStopSteps) {
     EXPECT_EQ(b.doc.m_bRealBusy, 0);
 }
 
+// The start on a wiring whose inputs hear the card's own source says so before anything is
+// measured; on the loop-back it says nothing.
+TEST(AudioMeasLifecycle, StartSaysWhenTheWiringCannotCarryTheTestSignals) {
+    for (const char* dut : {"in1=src;in2=out2;src=tone:1000:8000", "in1=out1;in2=out2"}) {
+        SCOPED_TRACE(dut);
+        Bench b(dut);
+        BeginAudioMeasurement(b.doc, b.card.get());
+        CAudioMeasPanel p(b.doc, *b.card);
+        b.ui.Clear();
+        ASSERT_TRUE(p.OnStart());
+        const auto texts = b.ui.MessageTexts();
+        const bool warned = !texts.empty() && texts[0].find("(in1=src)") != std::string::npos;
+        EXPECT_EQ(warned, dut[4] == 's') << ::testing::PrintToString(texts);
+        EXPECT_EQ(b.doc.m_nRealUpdates, 0);
+        p.OnStop();
+    }
+}
+
 // "間隔(sec)" applies while running: from interval 0 (every buffer analysed) to 2 s, one buffer
 // in trunc(2 / (16384 / 48000)) + 1 = 6 is analysed.
 TEST(AudioMeasLifecycle, IntervalSpinAppliesWhileRunning) {

@@ -8,6 +8,7 @@
 #include "dsp/DelayFinder.h"
 #include "dsp/WindowKinds.h"
 #include "filters/BiquadDesign.h"
+#include "sound/devices/DutPresets.h"
 #include "sound/devices/VirtualSoundCard.h"
 #include "sound/servo/ServoAnaPanel.h"
 #include "sound/servo/ServoExcitation.h"
@@ -179,6 +180,61 @@ TEST(LiveServo, ExternalSourceMeasuresTheDevice) {
     ASSERT_TRUE(rig.Run(3));
     ExpectResponse(
         rig, [](int) { return cd(0.25); }, 20.0, 23000);
+}
+
+// The device picker's named wirings with a device under test on ch2: each measures the device
+// it names (ch1 is the reference), and the start says nothing about the wiring.
+TEST(LiveServo, DutPresetsMeasureTheirDevice) {
+    const struct {
+        int preset;
+        Response expected;
+        double hi;
+    } cases[] = {
+        {1, BiquadResponse(biquadtype::LowPass, 2000, 0), 12000},
+        {2, BiquadResponse(biquadtype::Peaking, 1000, 12, 0.25), 23000},
+        {3, DelayResponse(48), 23000},
+    };
+    for (const auto& c : cases) {
+        const DutPreset& preset = DutPresets().at(c.preset);
+        SCOPED_TRACE(preset.label);
+        ServoRig rig(preset.text, wnd::None, servo::kTsp1);
+        ASSERT_TRUE(rig.panel->OnStart());
+        EXPECT_TRUE(rig.ui.messages.empty()) << ::testing::PrintToString(rig.ui.MessageTexts());
+        ASSERT_TRUE(rig.Run(2));
+        ExpectResponse(rig, c.expected, 20.0, c.hi);
+    }
+}
+
+// A wiring that does not bring the excitation back to an input: the start says so before any
+// block is analysed, naming the wiring; the external source plays nothing and is not warned.
+TEST(LiveServo, StartSaysWhenTheWiringCannotCarryTheExcitation) {
+    const struct {
+        std::string dut;
+        int excitation;
+        const char* named; // the wiring named by the warning; null: no warning
+    } cases[] = {
+        {DutPresets().at(4).text, servo::kTsp1, "in1=src, in2=src"},
+        {"in1=out1;in2=0", servo::kRandom, "in2=0"},
+        {"in1=out2;in2=out1;dut2=gain:0.5", servo::kBurst1, nullptr},
+        {DutPresets().at(4).text, servo::kExternal, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dut);
+        ServoRig rig(c.dut, wnd::None, c.excitation);
+        int updatesAtWarning = -1;
+        rig.ui.messages.clear();
+        ASSERT_TRUE(rig.panel->OnStart());
+        updatesAtWarning = rig.doc.m_nRealUpdates;
+        if (!c.named) {
+            EXPECT_TRUE(rig.ui.messages.empty()) << ::testing::PrintToString(rig.ui.MessageTexts());
+            continue;
+        }
+        ASSERT_EQ(rig.ui.messages.size(), 1u);
+        EXPECT_EQ(rig.ui.messages[0].icon, MessageIcon::Warning);
+        EXPECT_NE(rig.ui.messages[0].text.find(std::string("(") + c.named + ")"), std::string::npos)
+            << rig.ui.messages[0].text;
+        EXPECT_EQ(updatesAtWarning, 0);
+    }
 }
 
 // With the external source no output device is opened at all (it played silent buffers); the
