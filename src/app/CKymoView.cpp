@@ -9,6 +9,7 @@
 #include "view/LogMagScaling.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotColours.h"
+#include "view/PrintFit.h"
 #include "view/ViewInteraction.h"
 #include "view/ViewMessages.h"
 
@@ -319,10 +320,10 @@ QPrinter& CKymoView::Printer() {
 void CKymoView::PrintDocument(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return;
-    DrawTarget target;
-    target.printing = true;
-    target.scale = printer.resolution() / 100.0;
-    target.size = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    // An enlarged plot is scaled down to the page with its axis labels.
+    const DrawTarget target = FitPrintTarget(
+        m_doc, m_state, printer.pageLayout().paintRectPixels(printer.resolution()).size(),
+        printer.resolution());
     const DrawResult result = DrawDocumentView(painter, m_doc, m_state, target);
     painter.end();
     ApplyDocumentChanges(m_doc, result.changes);

@@ -6,6 +6,7 @@
 #include "app/CQtDocumentUi.h"
 #include "app/CommandActions.h"
 #include "app/FrameSettings.h"
+#include "app/PanelPlacement.h"
 #include "app/ToolbarIcons.h"
 #include "document/CKymoDoc.h"
 #include "document/CommandIds.h"
@@ -18,6 +19,7 @@
 #include "sound/qt/SoundSettingsStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -60,6 +62,8 @@ CMainFrame::CMainFrame(IDocumentUi* ui) {
     m_view = new CKymoView(*m_doc, this);
     setCentralWidget(m_view);
     m_doc->SetUpdateListener([this] { OnDocumentUpdated(); });
+    // Instrument panels open beside the window, not over the plot they drive.
+    qApp->installEventFilter(new CPanelPlacer(this));
 
     const auto settings = OpenAppSettings();
     m_bStartMaximized = RestoreFrameState(*this, *settings);

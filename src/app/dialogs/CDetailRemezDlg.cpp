@@ -39,7 +39,11 @@ CDetailRemezDlg::CDetailRemezDlg(IDocumentUi& ui, const RemezBandTable& table, i
     buttons->addStretch();
     buttons->addWidget(start);
     buttons->addWidget(stop);
-    auto* layout = new QVBoxLayout(this);
+    // The dialog's layout is a row: the design column, then what a caller adds beside it (the
+    // real-time panel), so that the dialog stays low.
+    auto* sideBySide = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    sideBySide->addLayout(layout);
     layout->addWidget(m_table);
     layout->addLayout(tapsRow);
     layout->addWidget(m_status);

@@ -86,7 +86,11 @@ CEasyRemezDlg::CEasyRemezDlg(IDocumentUi& ui, const EasyRemezSettings& s, QWidge
     buttons->addStretch();
     buttons->addWidget(start);
     buttons->addWidget(stop);
-    auto* layout = new QVBoxLayout(this);
+    // The dialog's layout is a row: the design column, then what a caller adds beside it (the
+    // real-time panel), so that the dialog stays low.
+    auto* sideBySide = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout;
+    sideBySide->addLayout(layout);
     layout->addLayout(grid);
     layout->addWidget(m_status);
     layout->addLayout(buttons);

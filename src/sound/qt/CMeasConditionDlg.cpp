@@ -5,6 +5,7 @@
 #include "app/dialogs/SpinRow.h"
 #include "sound/qt/PanelWidgets.h"
 #include "sound/settings/MeasConditions.h"
+#include "sound/settings/MeasMessages.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +32,16 @@ QLineEdit* ReadOnlyEdit(const char* name) {
     edit->setReadOnly(true);
     edit->setObjectName(QString::fromUtf8(name));
     return edit;
+}
+
+// A read-only edit wide enough for the longest of `texts`, so that no text it shows is cut.
+void FitWidthTo(QLineEdit* edit, const QStringList& texts) {
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, edit->fontMetrics().horizontalAdvance(text));
+    // The frame and the text margins of the style, with a few pixels to spare.
+    edit->setMinimumWidth(widest + 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                          16);
 }
 
 QHBoxLayout* Pair(QWidget* a, QWidget* b) {
@@ -68,6 +82,8 @@ CMeasConditionDlg::CMeasConditionDlg(CMeasConditions& conditions, QWidget* paren
     m_switch->setObjectName(QStringLiteral("switch"));
     m_modeLabel = ReadOnlyEdit("modeLabel");
     m_windowNote = ReadOnlyEdit("windowNote");
+    FitWidthTo(m_windowNote, {UiText(measmsg::kWindowNoteInput), UiText(measmsg::kWindowNoteTsp),
+                              UiText(measmsg::kWindowNoteRandom)});
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
@@ -134,6 +150,9 @@ void CMeasConditionDlg::Refresh() {
     m_characteristic->setText(UiText(m_c.characteristic));
     m_modeLabel->setText(UiText(m_c.ModeLabel()));
     m_windowNote->setText(UiText(m_c.WindowNote()));
+    // Read-only texts are shown from their first character.
+    for (QLineEdit* edit : {m_windowNote, m_modeLabel, m_characteristic})
+        edit->setCursorPosition(0);
     const bool characteristic = m_c.CharacteristicEnabled();
     m_characteristic->setEnabled(characteristic);
     m_switch->setEnabled(characteristic);

@@ -74,8 +74,10 @@ CScopeDlg::CScopeDlg(CKymoDoc& doc, std::unique_ptr<CScopeControls> controls, co
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(BuildTriggerGroup());
+    // A derived panel's own controls go right of the scope's, so that the panel stays low
+    // enough for a 768-pixel screen.
     m_body = new QHBoxLayout;
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QHBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(m_body);
     layout->setSizeConstraint(QLayout::SetFixedSize);
