@@ -5,6 +5,7 @@
 
 #include "document/CKymoDoc.h"
 #include "sound/qt/PanelWidgets.h"
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -52,13 +53,29 @@ CServoAnaDlg::CServoAnaDlg(CKymoDoc& doc, ISoundCard& card, QWidget* parent)
     m_confidence = Field();
     m_confidence->setObjectName(QStringLiteral("delayConfidence"));
     m_confidence->setReadOnly(true);
-    Form()->addRow(m_coherence);
-    Form()->addRow(QStringLiteral("γ²閾値"), m_threshold);
-    Form()->addRow(QStringLiteral("γ²未満"), m_lowCoherence);
-    Form()->addRow(m_delayFinder);
-    Form()->addRow(m_removeDelay);
-    Form()->addRow(QStringLiteral("遅延(ｻﾝﾌﾟﾙ)"), m_delay);
-    Form()->addRow(QStringLiteral("信頼度"), m_confidence);
+    // The coherence and delay controls form a column beside the panel's own, so that the
+    // panel stays low enough for a 768-pixel screen.
+    auto* extras = new QWidget;
+    auto* extrasForm = new QFormLayout(extras);
+    extrasForm->setContentsMargins(0, 0, 0, 0);
+    extrasForm->addRow(m_coherence);
+    extrasForm->addRow(QStringLiteral("γ²閾値"), m_threshold);
+    extrasForm->addRow(QStringLiteral("γ²未満"), m_lowCoherence);
+    extrasForm->addRow(m_delayFinder);
+    extrasForm->addRow(m_removeDelay);
+    extrasForm->addRow(QStringLiteral("遅延(ｻﾝﾌﾟﾙ)"), m_delay);
+    extrasForm->addRow(QStringLiteral("信頼度"), m_confidence);
+    if (auto* outer = qobject_cast<QBoxLayout*>(layout())) {
+        const int at = outer->indexOf(Form());
+        outer->removeItem(Form());
+        Form()->setParent(nullptr);
+        auto* columns = new QHBoxLayout;
+        columns->addLayout(Form());
+        columns->addWidget(extras, 0, Qt::AlignTop);
+        outer->insertLayout(at, columns);
+    } else {
+        Form()->addRow(extras);
+    }
     connect(m_coherence, &QCheckBox::toggled, this,
             [this](bool on) { Servo().OnLiveCoherence(on); });
     connect(m_threshold, &QLineEdit::textChanged, this, [this](const QString& text) {
