@@ -1,4 +1,6 @@
 #include "sound/tube/TubeAmpPanel.h"
+
+#include "TubeBench.h"
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/ScriptedUi.h"
@@ -18,18 +20,7 @@
 
 namespace {
 
-struct Bench {
-    CScriptedUi ui;
-    CKymoDoc doc{ui};
-    std::unique_ptr<ISoundCard> card;
-    Bench() {
-        std::string error;
-        card = CreateSoundCard({"virtual", "in1=src;in2=src;src=tone:1000:12000"},
-                               VirtualClock::Fast, error);
-        EXPECT_TRUE(card) << error;
-        doc.SetUpdateListener([this] { doc.m_bRealBusy = 0; });
-    }
-};
+using tubetest::Bench;
 
 // Runs a few buffers and returns the last played buffer (16-bit stereo).
 std::vector<std::int16_t> LastPlayed(CTubeAmpPanel& panel) {

@@ -1,3 +1,4 @@
+#include "TubeBench.h"
 #include "document/CKymoDoc.h"
 #include "document/ScriptedUi.h"
 #include "sound/devices/SoundCardFactory.h"
@@ -20,18 +21,9 @@
 
 namespace {
 
-struct Bench {
-    CScriptedUi ui;
-    CKymoDoc doc{ui};
-    std::unique_ptr<ISoundCard> card;
-    Bench() {
-        std::string error;
-        card = CreateSoundCard({"virtual", "in1=src;in2=src;src=tone:1000:12000"},
-                               VirtualClock::Fast, error);
-        EXPECT_TRUE(card) << error;
-        doc.SetUpdateListener([this] { doc.m_bRealBusy = 0; });
-        BeginTubeAmp(doc, card.get());
-    }
+// The tube amplifier begun on the bench's document.
+struct Bench : tubetest::Bench {
+    Bench() { BeginTubeAmp(doc, card.get()); }
 };
 
 // The 2A3 with the given operating settings, written as a tube-data file.
