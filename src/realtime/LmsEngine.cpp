@@ -6,6 +6,7 @@
 #include "filters/FirMagnitude.h"
 #include "filters/PcmSample.h"
 #include "realtime/RtFilterEngine.h"
+#include "sound/DocBlockSink.h"
 #include "sound/RealtimeCodes.h"
 
 #include <algorithm>
@@ -17,7 +18,8 @@ constexpr int kFrameBytes = 4;
 
 } // namespace
 
-CLmsEngine::CLmsEngine(ISoundCard& card, CKymoDoc& doc) : SoundDuplex(card, doc) {
+CLmsEngine::CLmsEngine(ISoundCard& card, CKymoDoc& doc)
+    : SoundDuplex(card, std::make_unique<CDocBlockSink>(doc)), m_doc(doc) {
     SetVariant(SoundVariant::DurationSized);
     SetHistoryFrames(0);
 }
@@ -118,13 +120,13 @@ void CLmsEngine::HandOver() {
     CKymoDoc& doc = Doc();
     if (m_bDue) {
         m_bDue = false;
-        if (doc.m_bRealBusy) {
+        if (Sink().Busy()) {
             ++m_stats.skippedBusy;
         } else {
             if (m_nDisplayCode == realtime::kDesignResponse) ComputeResponses();
-            doc.m_bRealBusy = 1;
+            Sink().SetBusy(true);
             ++m_stats.handedOver;
-            doc.ProcessRealtime(m_nDisplayCode);
+            Sink().HandOver(m_nDisplayCode);
         }
     }
     const int every = 1 << std::clamp(1 + doc.m_nDrawSpeed, 1, 3);

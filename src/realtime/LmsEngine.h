@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class CKymoDoc;
+
 // The LMS tool's duration-sized engine, 16-bit stereo: per buffer the captured block less the
 // DC offsets (or the generator's signals) through the adaptive filter, the output (left d,
 // right y) played as it is (silence while muted), the monitor block (ProcessRealtime 2) or the
@@ -45,6 +47,9 @@ protected:
     void HandOver() override;
 
 private:
+    CKymoDoc& Doc() { return m_doc; }
+
+    CKymoDoc& m_doc;
     void CopyToMonitor(const std::int16_t* out, int frames);
 
     CLmsFilter m_filter;

@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "filters/PcmSample.h"
 #include "realtime/RtFilterEngine.h"
+#include "sound/DocBlockSink.h"
 #include "sound/RealtimeCodes.h"
 
 #include <algorithm>
@@ -14,7 +15,8 @@ constexpr int kFrameBytes = 4;
 
 } // namespace
 
-CRadioEngine::CRadioEngine(ISoundCard& card, CKymoDoc& doc) : SoundDuplex(card, doc) {
+CRadioEngine::CRadioEngine(ISoundCard& card, CKymoDoc& doc)
+    : SoundDuplex(card, std::make_unique<CDocBlockSink>(doc)), m_doc(doc) {
     SetVariant(SoundVariant::DurationSized);
     SetHistoryFrames(0);
 }
@@ -80,14 +82,13 @@ void CRadioEngine::FillBuffers(int index, std::uint8_t* in, std::uint8_t* out, s
 }
 
 void CRadioEngine::HandOver() {
-    CKymoDoc& doc = Doc();
     if (!m_bDue) return;
     m_bDue = false;
-    if (doc.m_bRealBusy) {
+    if (Sink().Busy()) {
         ++m_stats.skippedBusy;
         return;
     }
-    doc.m_bRealBusy = 1;
+    Sink().SetBusy(true);
     ++m_stats.handedOver;
-    doc.ProcessRealtime(RequestCode());
+    Sink().HandOver(RequestCode());
 }

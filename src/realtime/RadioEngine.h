@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class CKymoDoc;
+
 // The software radio's duration-sized engine, 16-bit stereo: per buffer the modem's block is
 // played (silence while muted) and, every 2^(b+1) buffers (b = m_nDrawSpeed + m_nBufferSize) at
 // remainder 1, the source block (early display) or the processed block (late display) goes to
@@ -26,6 +28,9 @@ protected:
     void HandOver() override;
 
 private:
+    CKymoDoc& Doc() { return m_doc; }
+
+    CKymoDoc& m_doc;
     int RequestCode() const;
     bool EarlyDisplay() const;
     void CopyToMonitor(const std::vector<std::int16_t>& block, int frames);

@@ -4,6 +4,7 @@
 #include "dsp/FloatToInt.h"
 #include "filters/PcmSample.h"
 #include "realtime/LineOutMode.h"
+#include "sound/DocBlockSink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,7 +42,7 @@ int LmsRadioBufferDuration(int bufferSize) {
 }
 
 CRtFilterEngine::CRtFilterEngine(ISoundCard& card, CKymoDoc& doc, RtFilterKind kind)
-    : SoundDuplex(card, doc), m_kind(kind),
+    : SoundDuplex(card, std::make_unique<CDocBlockSink>(doc)), m_doc(doc), m_kind(kind),
       m_history(kind == RtFilterKind::Fir ? kRtMaxFirTaps * kFrameBytes : 0) {
     SetVariant(SoundVariant::DurationSized);
     SetHistoryFrames(kind == RtFilterKind::Fir ? kRtMaxFirTaps : 0);
@@ -185,12 +186,12 @@ void CRtFilterEngine::HandOver() {
     CKymoDoc& doc = Doc();
     if (m_bHandOverDue) {
         m_bHandOverDue = false;
-        if (doc.m_bRealBusy) {
+        if (Sink().Busy()) {
             ++m_stats.skippedBusy;
         } else {
-            doc.m_bRealBusy = 1;
+            Sink().SetBusy(true);
             ++m_stats.handedOver;
-            doc.ProcessRealtime(m_nMonitorCode);
+            Sink().HandOver(m_nMonitorCode);
         }
     }
     const int every = 1 << std::clamp(1 + doc.m_nDrawSpeed, 1, 3);

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class CKymoDoc;
+
 // The filters the real-time tools run between input and output.
 enum class RtFilterKind { Fir, Biquad, Cascade };
 
@@ -97,6 +99,9 @@ protected:
     void HandOver() override;
 
 private:
+    CKymoDoc& Doc() { return m_doc; }
+
+    CKymoDoc& m_doc;
     void MakeWorkBlock(std::uint8_t* block, int frames);
     void Filter(std::uint8_t* in, std::uint8_t* out, int frames);
     void KeepHistory(const std::uint8_t* block, int frames);

@@ -4,6 +4,7 @@
 #include "ToneLoop.h"
 #include "document/CKymoDoc.h"
 #include "document/ScriptedUi.h"
+#include "sound/DocBlockSink.h"
 #include "sound/engine/SoundDuplex.h"
 #include "sound/engine/SoundMessages.h"
 #include "sound/portaudio/PortAudioCard.h"
@@ -46,7 +47,8 @@ TEST_F(PulseLoopTest, ToneRoundTripThroughTheEngine) {
     CScriptedUi ui;
     CKymoDoc doc{ui};
     CPortAudioCard card;
-    ToneDuplex engine{card, doc};
+    CDocBlockSink sink{doc};
+    ToneDuplex engine{card, sink};
     engine.SetAnalysisSize(4, 0); // N = 2048: one block per buffer
     ASSERT_EQ(engine.initRSound(toneloop::kRate, 16, toneloop::kChannels, 2048), 1)
         << card.LastError();
@@ -89,7 +91,8 @@ TEST_F(PulseLoopTest, EngineStopsWithItsMessageWhenTheServerGoes) {
     CScriptedUi ui;
     CKymoDoc doc{ui};
     CPortAudioCard card;
-    SoundDuplex engine{card, doc};
+    CDocBlockSink sink{doc};
+    SoundDuplex engine{card, sink};
     int stopped = 0;
     engine.SetStoppedListener([&] { ++stopped; });
     engine.SetAnalysisSize(4, 0);
@@ -117,8 +120,9 @@ namespace {
 // drawing of the view would, after `stallAfter` buffers.
 class StallingDuplex : public SoundDuplex {
 public:
-    StallingDuplex(ISoundCard& card, CKymoDoc& doc, int stallAfter, std::chrono::milliseconds stall)
-        : SoundDuplex(card, doc), m_stallAfter(stallAfter), m_stall(stall) {}
+    StallingDuplex(ISoundCard& card, IBlockSink& sink, int stallAfter,
+                   std::chrono::milliseconds stall)
+        : SoundDuplex(card, sink), m_stallAfter(stallAfter), m_stall(stall) {}
 
 protected:
     void HandOver() override {
@@ -139,7 +143,8 @@ TEST_F(PulseLoopTest, OutputPlaysThroughAStallShorterThanItsCushion) {
     CScriptedUi ui;
     CKymoDoc doc{ui};
     CPortAudioCard card;
-    StallingDuplex engine{card, doc, 30, 150ms};
+    CDocBlockSink sink{doc};
+    StallingDuplex engine{card, sink, 30, 150ms};
     engine.SetAnalysisSize(4, 0); // 2048 frames a buffer
     ASSERT_EQ(engine.initRSound(48000, 16, 2, 2048), 1) << card.LastError();
     ASSERT_EQ(engine.StartRSound(), 1) << card.LastError();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/DocBlockSink.h"
 #include "sound/engine/SoundDuplex.h"
 
 #include <functional>
@@ -11,7 +12,8 @@ class CAudioEngine : public SoundDuplex {
 public:
     using Fill =
         std::function<void(int index, std::uint8_t* in, std::uint8_t* out, std::uint32_t len)>;
-    CAudioEngine(ISoundCard& card, CKymoDoc& doc) : SoundDuplex(card, doc) {
+    CAudioEngine(ISoundCard& card, CKymoDoc& doc)
+        : SoundDuplex(card, std::make_unique<CDocBlockSink>(doc)) {
         SetVariant(SoundVariant::FrameCounted);
     }
     void SetFill(Fill fill) { m_fill = std::move(fill); }

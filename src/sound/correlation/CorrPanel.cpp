@@ -1,6 +1,7 @@
 #include "sound/correlation/CorrPanel.h"
 
 #include "document/CKymoDoc.h"
+#include "sound/DocBlockSink.h"
 #include "sound/engine/SoundDuplex.h"
 
 #include <algorithm>
@@ -11,7 +12,8 @@ constexpr int kMinTimeExp = 1, kMaxTimeExp = 4;
 } // namespace
 
 CCorrPanel::CCorrPanel(CKymoDoc& doc, ISoundCard& card)
-    : CSpecAnaPanel(doc, std::make_unique<SoundDuplex>(card, doc)) {}
+    : CSpecAnaPanel(doc,
+                    std::make_unique<SoundDuplex>(card, std::make_unique<CDocBlockSink>(doc))) {}
 
 bool CCorrPanel::IsCross() const {
     return m_doc.m_bDualCh != 0;

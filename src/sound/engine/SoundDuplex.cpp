@@ -1,6 +1,6 @@
 #include "sound/engine/SoundDuplex.h"
 
-#include "document/CKymoDoc.h"
+#include "document/DocumentUi.h"
 #include "dsp/FloatToInt.h"
 #include "sound/engine/SoundMessages.h"
 
@@ -39,7 +39,10 @@ const char* ResultMessage(int result, bool addCall) {
 
 } // namespace
 
-SoundDuplex::SoundDuplex(ISoundCard& card, CKymoDoc& doc) : m_card(card), m_doc(doc) {}
+SoundDuplex::SoundDuplex(ISoundCard& card, IBlockSink& sink) : m_card(card), m_sink(&sink) {}
+
+SoundDuplex::SoundDuplex(ISoundCard& card, std::unique_ptr<IBlockSink> sink)
+    : m_card(card), m_ownedSink(std::move(sink)), m_sink(m_ownedSink.get()) {}
 
 SoundDuplex::~SoundDuplex() {
     Release();
@@ -131,7 +134,7 @@ int SoundDuplex::initRSound(int rate, int bits, int channels, int length, const 
         m_inBuf[i] = AllocateBytes(m_nHistoryBytes + m_nBufferBytes);
         if (m_out) m_outBuf[i] = AllocateBytes(m_nBufferBytes);
         if (!m_inBuf[i] || (m_out && !m_outBuf[i])) {
-            m_doc.Ui().ShowMessage(sndmsg::kAllocFailed, MessageIcon::Error);
+            m_sink->Ui().ShowMessage(sndmsg::kAllocFailed, MessageIcon::Error);
             Release();
             return 0;
         }
@@ -139,7 +142,7 @@ int SoundDuplex::initRSound(int rate, int bits, int channels, int length, const 
     if (m_variant == SoundVariant::DurationSized) {
         m_work = AllocateBytes(m_nBufferBytes);
         if (!m_work) {
-            m_doc.Ui().ShowMessage(sndmsg::kAllocFailed, MessageIcon::Error);
+            m_sink->Ui().ShowMessage(sndmsg::kAllocFailed, MessageIcon::Error);
             Release();
             return 0;
         }
@@ -170,10 +173,10 @@ int SoundDuplex::initRSound(int rate, int bits, int channels, int length, const 
 
 void SoundDuplex::ReportCallFailure(const char* firstMessage, int result, bool addCall) {
     m_nLastResult = result;
-    m_doc.Ui().ShowMessage(firstMessage, firstMessage == sndmsg::kPrepareFailed
-                                             ? MessageIcon::Error
-                                             : MessageIcon::None);
-    if (const char* second = ResultMessage(result, addCall)) m_doc.Ui().ShowMessage(second);
+    m_sink->Ui().ShowMessage(firstMessage, firstMessage == sndmsg::kPrepareFailed
+                                               ? MessageIcon::Error
+                                               : MessageIcon::None);
+    if (const char* second = ResultMessage(result, addCall)) m_sink->Ui().ShowMessage(second);
     Release();
 }
 
@@ -192,7 +195,7 @@ int SoundDuplex::StartRSound() {
     if (m_bRunning || !m_in) return 0;
     ComputeBlockInterval();
     m_nBlockCounter = 0;
-    m_doc.m_bRealBusy = 0;
+    m_sink->SetBusy(false);
     m_bRunning = 1;
     // Output and input start together after a settling pause; a capture alone starts at once.
     if (m_variant != SoundVariant::InputOnly) m_card.Pause(500);
@@ -201,7 +204,7 @@ int SoundDuplex::StartRSound() {
         m_nLastResult = r;
         m_bRunning = 0;
         Release();
-        m_doc.Ui().ShowMessage(sndmsg::kStartFailed);
+        m_sink->Ui().ShowMessage(sndmsg::kStartFailed);
         return 0;
     }
     return 1;
@@ -238,23 +241,21 @@ int SoundDuplex::OnWimData(WaveHeader* hdr) {
 void SoundDuplex::FillBuffers(int /*index*/, std::uint8_t* in, std::uint8_t* out,
                               std::uint32_t len) {
     if (out) std::memcpy(out, in, len);
-    if (m_variant != SoundVariant::BlockSized || !m_doc.m_pWaveData) return;
-    const std::size_t block = len >> m_nSizeShift;
-    const std::size_t room = static_cast<std::size_t>(std::max(m_doc.m_nWavDataSize, 0));
-    std::memcpy(m_doc.m_pWaveData, out ? out : in, std::min(block, room));
+    if (m_variant != SoundVariant::BlockSized) return;
+    m_sink->Capture(out ? out : in, len >> m_nSizeShift);
 }
 
 void SoundDuplex::HandOver() {
     if (m_nRequestCode == 0) return;
     if (++m_nBlockCounter <= m_nBlockInterval) return;
     m_nBlockCounter = 0;
-    if (m_doc.m_bRealBusy) {
+    if (m_sink->Busy()) {
         ++m_stats.skippedBusy;
         return;
     }
-    m_doc.m_bRealBusy = 1;
+    m_sink->SetBusy(true);
     ++m_stats.handedOver;
-    m_doc.ProcessRealtime(m_nRequestCode);
+    m_sink->HandOver(m_nRequestCode);
 }
 
 int SoundDuplex::StopRSound() {
@@ -315,7 +316,7 @@ void SoundDuplex::Deliver(const WaveCompletion& c) {
         Release();
         std::string text = sndmsg::kDeviceLost;
         if (!c.error.empty()) text += "\n" + c.error;
-        m_doc.Ui().ShowMessage(text, MessageIcon::Error);
+        m_sink->Ui().ShowMessage(text, MessageIcon::Error);
         if (wasRunning && m_onStopped) m_onStopped();
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/engine/BlockSink.h"
 #include "sound/engine/CompletionQueue.h"
 #include "sound/engine/PriorityBoost.h"
 #include "sound/engine/SoundCard.h"
@@ -10,8 +11,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-class CKymoDoc;
 
 // How initRSound reads its `length` argument and sizes the buffers.
 enum class SoundVariant {
@@ -32,7 +31,8 @@ enum class SoundVariant {
 // device through the completion queue; DispatchCompletions (called by the owner's event loop, on
 // the engine's thread) hands each one of the current device session to OnWimData, which plays
 // the paired output buffer, gives the input buffer back to the device and, when a block is due
-// and the view is idle, hands it to the document's ProcessRealtime.
+// and the consumer is idle, hands it to the block sink (IBlockSink; in the program the document,
+// whose ProcessRealtime takes it). Messages go to the sink's user interface.
 //
 // Everything runs on the thread that owns the engine (the user-interface thread); only the
 // devices run elsewhere, and they reach the engine only through the queue. Nothing here blocks on
@@ -42,7 +42,10 @@ class SoundDuplex {
 public:
     static constexpr int kBufferCount = 8;
 
-    SoundDuplex(ISoundCard& card, CKymoDoc& doc);
+    // `sink` outlives the engine.
+    SoundDuplex(ISoundCard& card, IBlockSink& sink);
+    // The engine owns `sink` (not null).
+    SoundDuplex(ISoundCard& card, std::unique_ptr<IBlockSink> sink);
     virtual ~SoundDuplex();
     SoundDuplex(const SoundDuplex&) = delete;
     SoundDuplex& operator=(const SoundDuplex&) = delete;
@@ -56,7 +59,7 @@ public:
     void SetAnalysisSize(int pow, int downExp);
     // Duration-sized variant: history frames H in front of each input payload.
     void SetHistoryFrames(int frames) { m_nHistoryFrames = frames < 0 ? 0 : frames; }
-    // The ProcessRealtime code of the hand-over (0: nothing is handed over).
+    // The request code of the hand-over (0: nothing is handed over).
     void SetRequestCode(int code) { m_nRequestCode = code; }
     // Display interval in tenths of a second (0..20); while running the block interval follows.
     void SetIntervalTenths(int tenths);
@@ -114,7 +117,7 @@ public:
     // Counters since initRSound.
     struct Statistics {
         long long buffers = 0;     // input buffers handled by OnWimData
-        long long handedOver = 0;  // blocks given to the document
+        long long handedOver = 0;  // blocks handed to the sink
         long long skippedBusy = 0; // blocks due while the view was still busy
         long long dropped = 0;     // completions of other sessions
         long long notWhole = 0;    // blocks not analysed: their excitation was not found whole
@@ -136,15 +139,15 @@ public:
 
 protected:
     // What happens to a filled buffer before it is played (steps 3 and 4 of the handler): copies
-    // the input into the paired output buffer and the first len / 2^s bytes into the document's
-    // capture area. `len` is the buffer length; `in` has HistoryBytes() of room before it in the
-    // duration-sized variant.
+    // the input into the paired output buffer and the first len / 2^s bytes into the sink's
+    // capture area (block-sized variant). `len` is the buffer length; `in` has HistoryBytes() of
+    // room before it in the duration-sized variant.
     virtual void FillBuffers(int index, std::uint8_t* in, std::uint8_t* out, std::uint32_t len);
     // The hand-over (step 7): counts buffers and, when more than the block interval have come,
-    // hands the block to the document unless the view is still busy.
+    // hands the block to the sink unless its consumer is still busy.
     virtual void HandOver();
 
-    CKymoDoc& Doc() { return m_doc; }
+    IBlockSink& Sink() { return *m_sink; }
     // Tells the stop listener that the engine stopped by itself.
     void NotifyStopped() {
         if (m_onStopped) m_onStopped();
@@ -165,7 +168,8 @@ private:
     int BufferLength(int length);
 
     ISoundCard& m_card;
-    CKymoDoc& m_doc;
+    std::unique_ptr<IBlockSink> m_ownedSink;
+    IBlockSink* m_sink;
     CompletionQueue m_queue;
     std::unique_ptr<IWaveIn> m_in;
     std::unique_ptr<IWaveOut> m_out;

@@ -2,6 +2,7 @@
 
 #include "document/CKymoDoc.h"
 #include "filters/PcmSample.h"
+#include "sound/DocBlockSink.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,8 @@ namespace {
 constexpr float kPercentTo16Bit = 327.68f;
 } // namespace
 
-CScopeDuplex::CScopeDuplex(ISoundCard& card, CKymoDoc& doc) : SoundDuplex(card, doc) {
+CScopeDuplex::CScopeDuplex(ISoundCard& card, CKymoDoc& doc)
+    : SoundDuplex(card, std::make_unique<CDocBlockSink>(doc)), m_doc(doc) {
     SetVariant(SoundVariant::DurationSized);
     SetRequestCode(0);
 }
@@ -51,11 +53,11 @@ void CScopeDuplex::HandOver() {
                         doc.m_fOffset16L * kPercentTo16Bit, doc.m_fOffset16R * kPercentTo16Bit,
                         doc.m_fTrigFrac))
         return;
-    if (doc.m_bRealBusy) {
+    if (Sink().Busy()) {
         ++m_stats.skippedBusy;
         return;
     }
-    doc.m_bRealBusy = 1;
+    Sink().SetBusy(true);
     ++m_stats.handedOver;
     doc.ShowScopeSweep(m_nOver, m_nStep);
     if (m_bSinglePending) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class CKymoDoc;
+
 // The oscilloscope's engine: 16-bit stereo buffers of 40 ms, each played back unchanged and
 // written (interpolated fourfold with "OvrSamp") into the sweeper's ring; after every buffer the
 // sweeper's trigger or free-run step runs and a finished sweep goes to the document's
@@ -44,6 +46,9 @@ protected:
                          std::int16_t* slot);
 
 private:
+    CKymoDoc& Doc() { return m_doc; }
+
+    CKymoDoc& m_doc;
     CScopeSweeper m_sweeper;
     CScopeInterpolator m_interp;
     int m_nOver = 1;

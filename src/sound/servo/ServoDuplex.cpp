@@ -2,6 +2,7 @@
 
 #include "document/CKymoDoc.h"
 #include "filters/PcmSample.h"
+#include "sound/DocBlockSink.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/servo/ServoMessages.h"
 #include "sound/servo/ServoSync.h"
@@ -16,7 +17,8 @@ constexpr int kFrameBytes = 4; // 16-bit stereo
 constexpr int kMaxDownExp = 6;
 } // namespace
 
-CServoDuplex::CServoDuplex(ISoundCard& card, CKymoDoc& doc) : SoundDuplex(card, doc) {
+CServoDuplex::CServoDuplex(ISoundCard& card, CKymoDoc& doc)
+    : SoundDuplex(card, std::make_unique<CDocBlockSink>(doc)), m_doc(doc) {
     SetVariant(SoundVariant::BlockSized);
     SetRequestCode(realtime::kServo);
 }
@@ -95,11 +97,9 @@ void CServoDuplex::FillBuffers(int /*index*/, std::uint8_t* in, std::uint8_t* ou
     m_bWhole = CheckBlock(in, frames);
     m_bAfterGap = OutputRanDry() && m_excitation.Excitation() != servo::kExternal;
     ++m_nBuffers;
-    CKymoDoc& doc = Doc();
-    if (!m_bWhole || m_bAfterGap || !doc.m_pWaveData) return;
-    const std::size_t bytes = std::min<std::size_t>(static_cast<std::size_t>(period) * kFrameBytes,
-                                                    std::max(doc.m_nWavDataSize, 0));
-    std::memcpy(doc.m_pWaveData, in + static_cast<std::size_t>(m_nLastStart) * kFrameBytes, bytes);
+    if (!m_bWhole || m_bAfterGap) return;
+    Sink().Capture(in + static_cast<std::size_t>(m_nLastStart) * kFrameBytes,
+                   static_cast<std::size_t>(period) * kFrameBytes);
 }
 
 bool CServoDuplex::CheckBlock(const std::uint8_t* in, int frames) {
@@ -178,6 +178,6 @@ void CServoDuplex::HandOver() {
 
 void CServoDuplex::StopWithoutExcitation() {
     StopRSound();
-    Doc().Ui().ShowMessage(servomsg::kNoExcitation, MessageIcon::Error);
+    Sink().Ui().ShowMessage(servomsg::kNoExcitation, MessageIcon::Error);
     NotifyStopped();
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class CKymoDoc;
+
 // The servo analyzer's engine (block-sized, request code 5): 16-bit stereo buffers of 2^(s+1)
 // periods of S frames. Each output buffer carries the excitation period 2^(s+1) times on both
 // channels (nothing for the external source); each recorded buffer is searched on ch1 for the
@@ -62,6 +64,9 @@ protected:
     void HandOver() override;
 
 private:
+    CKymoDoc& Doc() { return m_doc; }
+
+    CKymoDoc& m_doc;
     // Whether the block of this buffer is whole; follows the loop delay.
     bool CheckBlock(const std::uint8_t* in, int frames);
     void StopWithoutExcitation();

@@ -1,6 +1,7 @@
 #include "sound/settings/OffsetAdjuster.h"
 
 #include "document/CKymoDoc.h"
+#include "sound/DocBlockSink.h"
 #include "sound/engine/SoundDuplex.h"
 #include "sound/settings/MeasMessages.h"
 
@@ -38,7 +39,7 @@ float OffsetPercent(const std::vector<std::uint8_t>& block, int bits, int channe
 class COffsetAdjuster::CCapture : public SoundDuplex {
 public:
     CCapture(ISoundCard& card, CKymoDoc& doc, COffsetAdjuster& owner)
-        : SoundDuplex(card, doc), m_owner(owner) {
+        : SoundDuplex(card, std::make_unique<CDocBlockSink>(doc)), m_owner(owner) {
         SetVariant(SoundVariant::InputOnly);
     }
 

@@ -2,6 +2,7 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "sound/DocBlockSink.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/engine/SoundMessages.h"
 #include "sound/engine/SoundReports.h"
@@ -18,7 +19,8 @@ constexpr int kMaxIntervalTenths = 20;
 } // namespace
 
 CSpecAnaPanel::CSpecAnaPanel(CKymoDoc& doc, ISoundCard& card)
-    : CSpecAnaPanel(doc, std::make_unique<SoundDuplex>(card, doc)) {}
+    : CSpecAnaPanel(doc,
+                    std::make_unique<SoundDuplex>(card, std::make_unique<CDocBlockSink>(doc))) {}
 
 CSpecAnaPanel::CSpecAnaPanel(CKymoDoc& doc, std::unique_ptr<SoundDuplex> engine)
     : m_doc(doc), m_trace(doc, [this](int channel) { return channel == 1 || IsStereo(); }),

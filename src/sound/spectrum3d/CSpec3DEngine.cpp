@@ -2,11 +2,13 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DocumentLimits.h"
+#include "sound/DocBlockSink.h"
 #include "sound/RealtimeCodes.h"
 
 #include <cstring>
 
-CSpec3DEngine::CSpec3DEngine(ISoundCard& card, CKymoDoc& doc) : SoundDuplex(card, doc) {
+CSpec3DEngine::CSpec3DEngine(ISoundCard& card, CKymoDoc& doc)
+    : SoundDuplex(card, std::make_unique<CDocBlockSink>(doc)), m_doc(doc) {
     SetVariant(SoundVariant::BlockSized);
     SetRequestCode(realtime::kSpectrum3d);
 }

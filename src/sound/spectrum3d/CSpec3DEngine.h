@@ -2,6 +2,8 @@
 
 #include "sound/engine/SoundDuplex.h"
 
+class CKymoDoc;
+
 // The 3D spectrum analyzer's engine: the block-sized engine with request code 3 and two rules
 // of its own. When the last live row (kLiveRows3D) is done and "Repeat" is off, the capture stops
 // by itself (as "dISP") on the next buffer, which is neither echoed nor used. With the USB card
@@ -20,6 +22,9 @@ protected:
     void HandOver() override;
 
 private:
+    CKymoDoc& Doc() { return m_doc; }
+
+    CKymoDoc& m_doc;
     bool m_bSkipNext = false;
     bool m_bStopPending = false;
     bool m_bStoppedAtEnd = false;

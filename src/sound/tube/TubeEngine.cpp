@@ -1,12 +1,14 @@
 #include "sound/tube/TubeEngine.h"
 
 #include "document/CKymoDoc.h"
+#include "sound/DocBlockSink.h"
 #include "sound/RealtimeCodes.h"
 
 #include <algorithm>
 #include <cstring>
 
-CTubeEngine::CTubeEngine(ISoundCard& card, CKymoDoc& doc) : SoundDuplex(card, doc) {
+CTubeEngine::CTubeEngine(ISoundCard& card, CKymoDoc& doc)
+    : SoundDuplex(card, std::make_unique<CDocBlockSink>(doc)), m_doc(doc) {
     SetVariant(SoundVariant::FrameCounted);
     SetRequestCode(realtime::kTubeScope);
 }

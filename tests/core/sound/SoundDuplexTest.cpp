@@ -1,6 +1,7 @@
 #include "sound/engine/SoundDuplex.h"
 #include "document/CKymoDoc.h"
 #include "document/ScriptedUi.h"
+#include "sound/DocBlockSink.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/engine/SoundMessages.h"
 #include "support/CaseNames.h"
@@ -17,7 +18,8 @@ struct EngineFixture : ::testing::Test {
     CScriptedUi ui;
     CKymoDoc doc{ui};
     CFakeSoundCard card;
-    SoundDuplex engine{card, doc};
+    CDocBlockSink sink{doc};
+    SoundDuplex engine{card, sink};
 
     // Opens and starts a block-sized run of N = 2048 (one block per buffer) at 48 kHz stereo.
     void StartRun(int code = 0) {
