@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,6 +61,15 @@ private:
     PowerOfTwoFft<double> m_fft;
 };
 
+// The transform of 2^log2n points, made once per size and thread (its tables take longer to
+// make than a transform takes to run).
+const Transform& TransformOf(int log2n) {
+    thread_local std::vector<std::unique_ptr<Transform>> made;
+    if (made.size() <= static_cast<std::size_t>(log2n)) made.resize(log2n + 1);
+    if (!made[log2n]) made[log2n] = std::make_unique<Transform>(log2n);
+    return *made[log2n];
+}
+
 // Lag of correlation index i of n circular lags: -n/2 ... n/2 - 1.
 int LagOf(int i, int n) {
     return i < n / 2 ? i : i - n;
@@ -103,20 +113,23 @@ template <class T> DelayEstimate FromSpectrum(const T* gRe, const T* gIm, int n)
     const int log2n = Log2Of(n);
     if (log2n < 4) return out;
     std::vector<double> re(static_cast<std::size_t>(n)), im(re.size());
+    std::vector<double> magnitude(re.size());
     double largest = 0.0;
-    for (int k = 0; k < n; ++k)
-        largest = std::max(largest, std::hypot(double(gRe[k]), double(gIm[k])));
+    for (int k = 0; k < n; ++k) {
+        magnitude[k] = std::hypot(double(gRe[k]), double(gIm[k]));
+        largest = std::max(largest, magnitude[k]);
+    }
     if (!(largest > 0.0) || !std::isfinite(largest)) return out;
     for (int k = 0; k < n; ++k) {
         const double a = gRe[k], b = gIm[k];
-        const double m = std::hypot(a, b);
+        const double m = magnitude[k];
         if (m > kEmptyBin * largest && k != n / 2) {
             re[k] = a / m;
             im[k] = b / m;
         }
     }
     const std::vector<double> pRe = re, pIm = im;
-    Transform(log2n).Run(re, im, true);
+    TransformOf(log2n).Run(re, im, true);
 
     int best = 0;
     for (int i = 1; i < n; ++i)

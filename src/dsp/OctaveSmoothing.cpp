@@ -1,6 +1,7 @@
 #include "dsp/OctaveSmoothing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -23,39 +24,54 @@ std::string SmoothingText(int bandsPerOctave) {
     return bandsPerOctave > 0 ? "1/" + std::to_string(bandsPerOctave) + "oct" : std::string();
 }
 
-void SmoothingBand(int k, int bandsPerOctave, int count, int& lo, int& hi) {
-    const double half = std::exp2(0.5 / bandsPerOctave);
+namespace {
+
+void BandOf(int k, double half, int count, int& lo, int& hi) {
     lo = std::clamp(static_cast<int>(std::ceil(k / half)), 1, k);
     hi = std::clamp(static_cast<int>(std::floor(k * half)), k, std::max(k, count - 1));
+}
+
+double HalfBand(int bandsPerOctave) {
+    return std::exp2(0.5 / bandsPerOctave);
+}
+
+} // namespace
+
+void SmoothingBand(int k, int bandsPerOctave, int count, int& lo, int& hi) {
+    BandOf(k, HalfBand(bandsPerOctave), count, lo, hi);
 }
 
 namespace {
 
 constexpr int kBlock = 64;
 
-// Sums of v over ranges of bins, each from the values of that range only (whole blocks of
-// kBlock bins summed once beforehand), so that a band of small values beside large ones keeps
-// its precision.
-class RangeSums {
+// Sums of C quantities over ranges of bins, each from the values of that range only (whole
+// blocks of kBlock bins summed once beforehand), so that a band of small values beside large
+// ones keeps its precision. The C sums of a range are taken in one pass.
+template <int C> class RangeSums {
 public:
+    using Values = std::array<double, C>;
     RangeSums(int count, auto value) : m_values(static_cast<std::size_t>(count)) {
         for (int j = 0; j < count; ++j) m_values[j] = value(j);
-        m_blocks.assign(static_cast<std::size_t>(count / kBlock + 1), 0.0);
-        for (int j = 0; j < count; ++j) m_blocks[j / kBlock] += m_values[j];
+        m_blocks.assign(static_cast<std::size_t>(count / kBlock + 1), Values{});
+        for (int j = 0; j < count; ++j) Add(m_blocks[j / kBlock], m_values[j]);
     }
-    // Sum over bins lo ... hi.
-    double Over(int lo, int hi) const {
-        double sum = 0.0;
+    // Sums over bins lo ... hi.
+    Values Over(int lo, int hi) const {
+        Values sum{};
         int j = lo;
-        for (; j <= hi && j % kBlock != 0; ++j) sum += m_values[j];
-        for (; j + kBlock - 1 <= hi; j += kBlock) sum += m_blocks[j / kBlock];
-        for (; j <= hi; ++j) sum += m_values[j];
+        for (; j <= hi && j % kBlock != 0; ++j) Add(sum, m_values[j]);
+        for (; j + kBlock - 1 <= hi; j += kBlock) Add(sum, m_blocks[j / kBlock]);
+        for (; j <= hi; ++j) Add(sum, m_values[j]);
         return sum;
     }
 
 private:
-    std::vector<double> m_values;
-    std::vector<double> m_blocks;
+    static void Add(Values& to, const Values& v) {
+        for (int c = 0; c < C; ++c) to[c] += v[c];
+    }
+    std::vector<Values> m_values;
+    std::vector<Values> m_blocks;
 };
 
 } // namespace
@@ -65,15 +81,16 @@ void SmoothMagnitudes(const float* magnitude, int count, int bandsPerOctave, flo
         if (out != magnitude) std::copy(magnitude, magnitude + std::max(count, 0), out);
         return;
     }
-    const RangeSums power(count, [&](int j) {
+    const RangeSums<1> power(count, [&](int j) {
         const double m = magnitude[j];
-        return m * m;
+        return RangeSums<1>::Values{m * m};
     });
+    const double half = HalfBand(bandsPerOctave);
     if (out != magnitude) out[0] = magnitude[0];
     for (int k = 1; k < count; ++k) {
         int lo = 0, hi = 0;
-        SmoothingBand(k, bandsPerOctave, count, lo, hi);
-        out[k] = static_cast<float>(std::sqrt(power.Over(lo, hi) / (hi - lo + 1)));
+        BandOf(k, half, count, lo, hi);
+        out[k] = static_cast<float>(std::sqrt(power.Over(lo, hi)[0] / (hi - lo + 1)));
     }
 }
 
@@ -84,17 +101,20 @@ void SmoothComplex(const float* re, const float* im, int count, int bandsPerOcta
         if (outIm != im) std::copy(im, im + std::max(count, 0), outIm);
         return;
     }
-    const RangeSums power(count,
-                          [&](int j) { return double(re[j]) * re[j] + double(im[j]) * im[j]; });
-    const RangeSums sumRe(count, [&](int j) { return double(re[j]); });
-    const RangeSums sumIm(count, [&](int j) { return double(im[j]); });
+    // Power, real and imaginary part of each bin.
+    const RangeSums<3> sums(count, [&](int j) {
+        return RangeSums<3>::Values{double(re[j]) * re[j] + double(im[j]) * im[j], double(re[j]),
+                                    double(im[j])};
+    });
+    const double half = HalfBand(bandsPerOctave);
     outRe[0] = re[0];
     outIm[0] = im[0];
     for (int k = 1; k < count; ++k) {
         int lo = 0, hi = 0;
-        SmoothingBand(k, bandsPerOctave, count, lo, hi);
-        const double m = std::sqrt(power.Over(lo, hi) / (hi - lo + 1));
-        const double a = sumRe.Over(lo, hi), b = sumIm.Over(lo, hi);
+        BandOf(k, half, count, lo, hi);
+        const RangeSums<3>::Values band = sums.Over(lo, hi);
+        const double m = std::sqrt(band[0] / (hi - lo + 1));
+        const double a = band[1], b = band[2];
         const double r = std::hypot(a, b);
         outRe[k] = static_cast<float>(r > 0.0 ? m * a / r : m);
         outIm[k] = static_cast<float>(r > 0.0 ? m * b / r : 0.0);
