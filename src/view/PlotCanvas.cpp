@@ -1,8 +1,10 @@
 #include "view/PlotCanvas.h"
 
+#include "view/ColumnPicks.h"
 #include "view/PlotFont.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,22 @@ void PlotCanvas::LineTo(double x, double y) {
     Line(m_cursor.x(), m_cursor.y(), x, y);
 }
 
+PlotCanvas::Columns PlotCanvas::ThinningColumns() const {
+    Columns c;
+    const QPaintEngine* engine = m_p.paintEngine();
+    const QTransform t = m_p.combinedTransform();
+    const QPainter::CompositionMode mode = m_p.compositionMode();
+    // A raster device with upright columns, a thin pen, and a mode in which a pixel drawn twice
+    // looks as drawn once.
+    c.valid =
+        engine && engine->type() == QPaintEngine::Raster && t.type() <= QTransform::TxScale &&
+        t.m11() > 0 && m_p.pen().isCosmetic() &&
+        (mode == QPainter::CompositionMode_SourceOver || mode == QPainter::CompositionMode_Source);
+    c.a = t.m11() * m_scale;
+    c.b = t.dx();
+    return c;
+}
+
 void PlotCanvas::Polyline(const QPolygonF& pts) {
     if (pts.size() < 2) return;
     QPolygonF mapped;
@@ -53,8 +71,26 @@ void PlotCanvas::Polyline(const QPolygonF& pts) {
         // handles; the line leaves the panel as it should.
         mapped.append(QPointF(std::clamp(m.x(), -1e6, 1e6), std::clamp(m.y(), -1e6, 1e6)));
     }
-    m_p.drawPolyline(mapped);
     m_cursor = pts.back();
+    constexpr qsizetype kThinFrom = 64;
+    const Columns columns = ThinningColumns();
+    if (columns.valid && mapped.size() >= kThinFrom) {
+        const double a = columns.a / m_scale, b = columns.b;
+        std::vector<int> picks;
+        picks.reserve(static_cast<std::size_t>(mapped.size()));
+        AppendColumnPicks(
+            0, static_cast<int>(mapped.size()) - 1,
+            [&](int i) { return static_cast<long>(std::floor(a * mapped[i].x() + b)); },
+            [&](int i) { return mapped[i].y(); }, picks);
+        if (static_cast<qsizetype>(picks.size()) < mapped.size()) {
+            QPolygonF thinned;
+            thinned.reserve(static_cast<qsizetype>(picks.size()));
+            for (int i : picks) thinned.append(mapped[i]);
+            m_p.drawPolyline(thinned);
+            return;
+        }
+    }
+    m_p.drawPolyline(mapped);
 }
 
 void PlotCanvas::Rectangle(double x0, double y0, double x1, double y1, const QColor& fill) {

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,19 @@ public:
     void Line(double x0, double y0, double x1, double y1);
     void MoveTo(double x, double y);
     void LineTo(double x, double y);
-    // Draws a polyline through logical points.
+    // Draws a polyline through logical points. On a raster device a thin pen in a copy mode
+    // draws a dense one thinned to four points per pixel column (ColumnPicks.h).
     void Polyline(const QPolygonF& logicalPoints);
+    // Device pixel columns of logical x: floor(a·x + b). Valid when a trace drawn now may be
+    // thinned: a raster device whose columns stay upright under the painter's transform, a
+    // thin pen and a copy mode (not XOR, where a pixel drawn twice is gone).
+    struct Columns {
+        double a = 1.0;
+        double b = 0.0;
+        bool valid = false;
+        long operator()(double x) const { return static_cast<long>(std::floor(a * x + b)); }
+    };
+    Columns ThinningColumns() const;
     // A rectangle between two logical corners, border in the current pen, filled when the
     // brush colour is valid.
     void Rectangle(double x0, double y0, double x1, double y1, const QColor& fill = QColor());

@@ -1,3 +1,4 @@
+#include "view/BinTrace.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotColours.h"
 #include "view/PlotRoutines.h"
@@ -7,6 +8,29 @@
 
 double BinX(const LogAxis& axis, const PanelRect& r, int k) {
     return axis.XOf(k * axis.binHz, r.left, r.W());
+}
+
+const std::vector<double>& BinXs(const LogAxis& axis, const PanelRect& r, int n) {
+    struct Entry {
+        int o, E, left, W, n;
+        double binHz;
+        std::vector<double> xs;
+        bool Matches(const LogAxis& a, const PanelRect& p, int points) const {
+            return o == a.o && E == a.E && left == p.left && W == p.W() && n == points &&
+                   binHz == a.binHz;
+        }
+    };
+    // The live displays draw a few panels, each of its own size; the oldest entry goes first.
+    constexpr std::size_t kKept = 4;
+    thread_local std::vector<Entry> kept;
+    for (const Entry& e : kept)
+        if (e.Matches(axis, r, n)) return e.xs;
+    if (kept.size() == kKept) kept.erase(kept.begin());
+    Entry e{axis.o, axis.E, r.left, r.W(), n, axis.binHz, {}};
+    e.xs.resize(static_cast<std::size_t>(std::max(n / 2, 1)));
+    for (int k = 1; k < n / 2; ++k) e.xs[k] = BinX(axis, r, k);
+    kept.push_back(std::move(e));
+    return kept.back().xs;
 }
 
 void DrawLogAxis(PlotCanvas& c, const PanelRect& r, const LogAxis& axis) {
@@ -44,27 +68,27 @@ void DrawDbLabels(PlotCanvas& c, const PanelRect& r, const DbScale& s, bool prog
 
 namespace {
 
+// The level in dB of bins 1 ... n/2 - 1, where `power(k)` is the squared magnitude of bin k.
 void LevelTrace(PlotCanvas& c, const PanelRect& r, const LogAxis& axis, const DbScale& s, int n,
-                const QColor& colour, auto levelOfBin) {
-    QPolygonF pts;
-    pts.reserve(n / 2);
-    for (int k = 1; k < n / 2; ++k)
-        pts.append(QPointF(BinX(axis, r, k), s.YOf(levelOfBin(k), r.lower, r.H())));
+                const QColor& colour, auto power) {
     c.SetPen(colour);
-    c.Polyline(pts);
+    // A bin without a finite level lies at the bottom, as a zero does.
+    auto key = [&](int k) {
+        const double p = power(k);
+        return std::isnan(p) ? 0.0 : p;
+    };
+    DrawBinTrace(c, BinXs(axis, r, n), 1, n / 2 - 1, key,
+                 [&](int k) { return s.YOf(LevelDb(std::sqrt(power(k))), r.lower, r.H()); });
 }
 
 void PhaseTrace(PlotCanvas& c, const PanelRect& r, const LogAxis& axis, const float* re,
                 const float* im, int n, int mode, const QColor& colour) {
     const double mid = r.Mid();
-    QPolygonF pts;
-    pts.reserve(n / 2);
-    for (int k = 1; k < n / 2; ++k) {
-        pts.append(
-            QPointF(BinX(axis, r, k), mid + (r.upper - mid) * PhaseFraction(re[k], im[k], mode)));
-    }
     c.SetPen(colour);
-    c.Polyline(pts);
+    DrawBinTrace(
+        c, BinXs(axis, r, n), 1, n / 2 - 1,
+        [&](int k) { return PhaseOrderKey(re[k], im[k], mode); },
+        [&](int k) { return mid + (r.upper - mid) * PhaseFraction(re[k], im[k], mode); });
 }
 
 void DrawLogFrame(PlotCanvas& c, const PanelRect& r, const LogAxis& axis, const DbScale& s,
@@ -84,10 +108,17 @@ void PhaseLabels(PlotCanvas& c, const PanelRect& r, int mode) {
     }
 }
 
-double MagnitudeDb(const float* re, const float* im, int k) {
+double Power(const float* re, const float* im, int k) {
     const double a = re[k];
     const double b = im ? im[k] : 0.0;
-    return LevelDb(std::sqrt(a * a + b * b));
+    return a * a + b * b;
+}
+
+// The squared magnitude of an amplitude: LevelDb(std::sqrt(AmplitudePower(a))) is LevelDb(a)
+// for every a (a negative amplitude, as zero, at the bottom).
+double AmplitudePower(float a) {
+    const double m = a > 0 ? a : (std::isnan(a) ? a : 0.0f);
+    return m * m;
 }
 
 } // namespace
@@ -102,18 +133,18 @@ void PlotBode(PlotCanvas& c, const PanelRect& r, const float* re, const float* i
     if (!draw || !re || !im || n < 4) return;
     if (phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted)
         PhaseTrace(c, r, axis, re, im, n, phaseMode, plotcolour::Second());
-    LevelTrace(c, r, axis, s, n, plotcolour::First(),
-               [&](int k) { return MagnitudeDb(re, im, k); });
+    LevelTrace(c, r, axis, s, n, plotcolour::First(), [&](int k) { return Power(re, im, k); });
 }
 
 void PlotCoherence(PlotCanvas& c, const PanelRect& r, const float* coherence, int n, double e) {
     if (!coherence || n < 4) return;
     const LogAxis axis = MakeLogAxis(e, n);
+    const std::vector<double>& xs = BinXs(axis, r, n);
     QPolygonF pts;
     pts.reserve(n / 2);
     for (int k = 1; k < n / 2; ++k) {
         const double g = std::clamp(static_cast<double>(coherence[k]), 0.0, 1.0);
-        pts.append(QPointF(BinX(axis, r, k), r.lower + r.H() * g));
+        pts.append(QPointF(xs[k], r.lower + r.H() * g));
     }
     c.SetCopy();
     c.SetPen(plotcolour::Coherence());
@@ -132,9 +163,9 @@ void PlotLogSpectrum(PlotCanvas& c, const PanelRect& r, const float* a, const fl
     if (!a || n < 4) return;
     const QColor first = swapColours ? plotcolour::Second() : plotcolour::First();
     const QColor second = swapColours ? plotcolour::First() : plotcolour::Second();
-    LevelTrace(c, r, axis, s, n, first, [&](int k) { return LevelDb(a[k]); });
+    LevelTrace(c, r, axis, s, n, first, [&](int k) { return AmplitudePower(a[k]); });
     if ((type == 2 || type == 4) && b)
-        LevelTrace(c, r, axis, s, n, second, [&](int k) { return LevelDb(b[k]); });
+        LevelTrace(c, r, axis, s, n, second, [&](int k) { return AmplitudePower(b[k]); });
 }
 
 void PlotLogProgress(PlotCanvas& c, const PanelRect& r, const float* re, const float* im,
@@ -152,19 +183,21 @@ void PlotLogProgress(PlotCanvas& c, const PanelRect& r, const float* re, const f
     case 2:
     case 3:
         if (!im) break;
-        LevelTrace(c, r, axis, s, n, QColor(255, 80, 0),
-                   [&](int k) { return MagnitudeDb(re, im, k); });
+        LevelTrace(c, r, axis, s, n, QColor(255, 80, 0), [&](int k) { return Power(re, im, k); });
         PhaseTrace(c, r, axis, re, im, n, phasemode::Centred, QColor(0, 80, 255));
         break;
     case 4:
     case 5:
-        LevelTrace(c, r, axis, s, n, QColor(0, 80, 255), [&](int k) { return LevelDb(re[k]); });
+        LevelTrace(c, r, axis, s, n, QColor(0, 80, 255),
+                   [&](int k) { return AmplitudePower(re[k]); });
         break;
     case 6:
     case 7:
-        LevelTrace(c, r, axis, s, n, QColor(0, 80, 255), [&](int k) { return LevelDb(re[k]); });
+        LevelTrace(c, r, axis, s, n, QColor(0, 80, 255),
+                   [&](int k) { return AmplitudePower(re[k]); });
         if (im)
-            LevelTrace(c, r, axis, s, n, QColor(255, 80, 0), [&](int k) { return LevelDb(im[k]); });
+            LevelTrace(c, r, axis, s, n, QColor(255, 80, 0),
+                       [&](int k) { return AmplitudePower(im[k]); });
         break;
     default:
         break;

@@ -141,6 +141,18 @@ double PhaseFraction(double re, double im, int mode) {
     return phi / M_PI;
 }
 
+double PhaseOrderKey(double re, double im, int mode) {
+    double key; // 2·phi/π where phi is a multiple of π/2, monotonic in phi between them
+    if (re == 0 && im == 0)
+        key = 2.0 * std::atan2(im, re) / M_PI;
+    else if (!std::signbit(im))
+        key = !std::signbit(re) ? im / (re + im) : 1 - re / (im - re);
+    else
+        key = std::signbit(re) ? -2 + im / (re + im) : -1 + re / (re - im);
+    if (mode == phasemode::Shifted && key > 0) key -= 4;
+    return key;
+}
+
 int EnvelopeSegments(int frames) {
     if (frames < 500) return std::max(frames, 0);
     int best = 250;

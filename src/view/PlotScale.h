@@ -68,6 +68,10 @@ constexpr int None = 2;
 // Height of a phase within the panel as a fraction of the half height (-1 .. 1) from the centre
 // line, for phase mode 0 or 1.
 double PhaseFraction(double re, double im, int mode);
+// A value that orders phases as PhaseFraction(re, im, mode) does (equal fractions may have
+// unequal keys only within rounding), without a trigonometric function: for choosing the
+// points of a dense phase trace before their heights are computed.
+double PhaseOrderKey(double re, double im, int mode);
 
 // Number of min/max segments of the whole-wave envelope for `frames` frames: the count in
 // 250 .. 499 with the smallest remainder (smallest count on ties); the frame count itself below

@@ -7,6 +7,7 @@
 #include "document/TransferDelay.h"
 #include "dsp/DelayFinder.h"
 #include "dsp/OctaveSmoothing.h"
+#include "view/BinTrace.h"
 #include "view/PlotCanvas.h"
 #include "view/PlotColours.h"
 #include "view/PlotRoutines.h"
@@ -36,60 +37,33 @@ QColor Faded(const QColor& c) {
     return QColor(mix(c.red(), f.red()), mix(c.green(), f.green()), mix(c.blue(), f.blue()));
 }
 
-// The points of a trace whose x never decreases, reduced to at most four per column of
-// `column` logical units (its first, lowest, highest and last point, in their order): the same
-// pixels at a fraction of the points when many bins share a device pixel.
-QPolygonF ColumnEnvelope(const QPolygonF& pts, double column) {
-    if (pts.size() < 8 || !(column > 0.0)) return pts;
-    QPolygonF out;
-    out.reserve(pts.size());
-    int i = 0;
-    const int count = static_cast<int>(pts.size());
-    while (i < count) {
-        const double cell = std::floor(pts[i].x() / column);
-        int j = i, low = i, high = i;
-        while (j + 1 < count && std::floor(pts[j + 1].x() / column) == cell) {
-            ++j;
-            if (pts[j].y() < pts[low].y()) low = j;
-            if (pts[j].y() > pts[high].y()) high = j;
-        }
-        out.append(pts[i]);
-        const int a = std::min(low, high), b = std::max(low, high);
-        if (a != i) out.append(pts[a]);
-        if (b != a && b != j) out.append(pts[b]);
-        if (j != i) out.append(pts[j]);
-        i = j + 1;
-    }
-    return out;
-}
-
 bool IsTransfer(int k) {
     return k == kind::Transfer || k == kind::LiveTransfer;
 }
 
-// One trace over bins 1 ... n/2 - 1 drawn in runs: bins marked low are faded or left out.
-void MaskedTrace(PlotCanvas& c, const std::vector<QPointF>& pts, const std::vector<char>& low,
-                 const std::vector<char>& absent, int lowMode, const QColor& colour) {
-    const std::size_t count = pts.size();
-    std::size_t i = 0;
+// One trace over bins 1 ... n/2 - 1 drawn in runs: bins marked low (entry k - 1 for bin k) are
+// faded or left out, absent ones left out. `key` and `height` as DrawBinTrace takes them.
+void MaskedTrace(PlotCanvas& c, const std::vector<double>& xs, const std::vector<char>& low,
+                 const std::vector<char>& absent, int lowMode, const QColor& colour, auto key,
+                 auto height) {
+    const int count = static_cast<int>(absent.size());
+    int i = 0;
     while (i < count) {
         if (absent[i]) {
             ++i;
             continue;
         }
         const bool isLow = low[i] != 0;
-        QPolygonF run;
-        std::size_t j = i;
-        while (j < count && !absent[j] && (low[j] != 0) == isLow) run.append(pts[j++]);
+        int j = i;
+        while (j < count && !absent[j] && (low[j] != 0) == isLow) ++j;
         // Join the next run at its first point.
-        if (j < count && !absent[j]) run.append(pts[j]);
-        const double column = 1.0 / c.Scale();
+        const int last = j < count && !absent[j] ? j : j - 1;
         if (!isLow || lowMode == lowcoh::Drawn) {
             c.SetPen(colour);
-            c.Polyline(ColumnEnvelope(run, column));
+            DrawBinTrace(c, xs, i + 1, last + 1, key, height);
         } else if (lowMode == lowcoh::Faded) {
             c.SetPen(Faded(colour));
-            c.Polyline(ColumnEnvelope(run, column));
+            DrawBinTrace(c, xs, i + 1, last + 1, key, height);
         }
         i = j;
     }
@@ -242,17 +216,24 @@ void DrawTransferPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, d
         for (int k = 1; k < n / 2; ++k)
             low[k - 1] = coherence[k] < doc.m_fCoherenceThreshold ? 1 : 0;
     const int lowMode = coherence ? doc.m_nLowCoherence : lowcoh::Drawn;
-    std::vector<QPointF> level, phase;
-    for (int k = 1; k < n / 2; ++k) {
-        const double x = BinX(axis, r, k);
-        level.emplace_back(x, s.YOf(LevelDb(std::hypot(re[k], im[k])), r.lower, r.H()));
-        phase.emplace_back(x,
-                           r.Mid() + (r.upper - r.Mid()) * PhaseFraction(re[k], im[k], phaseMode));
-    }
+    const std::vector<double>& xs = BinXs(axis, r, n);
     c.SetCopy();
-    if (phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted)
-        MaskedTrace(c, phase, low, absent, lowMode, plotcolour::Second());
-    MaskedTrace(c, level, low, absent, lowMode, plotcolour::First());
+    if (phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted) {
+        MaskedTrace(
+            c, xs, low, absent, lowMode, plotcolour::Second(),
+            [&](int k) { return PhaseOrderKey(re[k], im[k], phaseMode); },
+            [&](int k) {
+                return r.Mid() + (r.upper - r.Mid()) * PhaseFraction(re[k], im[k], phaseMode);
+            });
+    }
+    // Levels in dB only of the bins drawn; the squared magnitude orders them.
+    MaskedTrace(
+        c, xs, low, absent, lowMode, plotcolour::First(),
+        [&](int k) {
+            const double p = double(re[k]) * re[k] + double(im[k]) * im[k];
+            return std::isnan(p) ? 0.0 : p;
+        },
+        [&](int k) { return s.YOf(LevelDb(std::hypot(re[k], im[k])), r.lower, r.H()); });
     if (coherence) PlotCoherence(c, r, coherence, n, e);
 
     const double labelX = r.left + 5.0 * r.W() / 340, labelY = r.lower + 8.0 * r.H() / 230;

@@ -12,12 +12,22 @@ void TrackAbs(float& m, float v) {
     if (std::isfinite(v)) m = std::max(m, std::fabs(v));
 }
 
-void WidenDb(ViewScales& s, double magnitude) {
-    if (!(magnitude > 0) || !std::isfinite(magnitude)) return;
-    const float db = static_cast<float>(20.0 * std::log10(magnitude));
-    s.m_fTopDb = std::max(s.m_fTopDb, db);
-    s.m_fBottomDb = std::min(s.m_fBottomDb, db);
-}
+// The smallest and largest positive finite magnitude seen; their levels bound the dB scale
+// (the level is monotonic, so only these two take a logarithm).
+struct MagnitudeRange {
+    double low = INFINITY;
+    double high = 0.0;
+    void Widen(double magnitude) {
+        if (!(magnitude > 0) || !std::isfinite(magnitude)) return;
+        low = std::min(low, magnitude);
+        high = std::max(high, magnitude);
+    }
+    void WidenDb(ViewScales& s) const {
+        if (!(high > 0)) return;
+        s.m_fTopDb = std::max(s.m_fTopDb, static_cast<float>(20.0 * std::log10(high)));
+        s.m_fBottomDb = std::min(s.m_fBottomDb, static_cast<float>(20.0 * std::log10(low)));
+    }
+};
 
 } // namespace
 
@@ -49,13 +59,14 @@ void ComputeAutoScale(const CKymoDoc& doc, int n, ViewScales& s) {
         TrackAbs(s.m_fMaxWork, doc.m_fWork1[i]);
         TrackAbs(s.m_fMaxWave, doc.m_fWave1[i]);
     }
+    MagnitudeRange range;
     for (int i = 0; i < n / 2; ++i) {
         const double re = doc.m_fRe[i];
         const double im = doc.m_fIm[i];
         const double mag = std::sqrt(re * re + im * im);
         if (!std::isfinite(mag)) continue;
         s.m_fMaxMag = std::max(s.m_fMaxMag, static_cast<float>(mag));
-        WidenDb(s, mag);
+        range.Widen(mag);
     }
     const int k = doc.disp_mode1;
     if (IsTwoChannelScaleKind(k)) {
@@ -69,8 +80,9 @@ void ComputeAutoScale(const CKymoDoc& doc, int n, ViewScales& s) {
         for (int i = 0; i < n; ++i) {
             const double re = doc.m_fOpRe[i];
             const double im = doc.m_fOpIm[i];
-            WidenDb(s, std::sqrt(re * re + im * im));
+            range.Widen(std::sqrt(re * re + im * im));
         }
     }
+    range.WidenDb(s);
     s.m_fMaxReIm = std::max(s.m_fMaxRe, s.m_fMaxIm);
 }

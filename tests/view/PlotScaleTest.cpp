@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,35 @@ TEST(Readout, BinIsTruncatedProductOfFrequencyPointsAndStep) {
     EXPECT_EQ(ReadoutBin(1000.0, 2048, 1.0 / 48000), 42);
     EXPECT_EQ(ReadoutBin(23.9, 2048, 1.0 / 48000), 1);
     EXPECT_EQ(ReadoutBin(23.3, 2048, 1.0 / 48000), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Phases at and between the axes, with signed zeros, in both presentations: ordering by the key
+// orders as the drawn heights do.
+TEST(PhaseOrderKey, OrdersAsThePhaseFraction) {
+    std::vector<std::pair<double, double>> points = {
+        {1, 0},      {1, -0.0}, {-1, 0},   {-1, -0.0},   {0, 1},    {-0.0, 1},  {0, -1},
+        {0, 0},      {-0.0, 0}, {0, -0.0}, {-0.0, -0.0}, {1, 1e-9}, {1, -1e-9}, {-1, 1e-9},
+        {-1, -1e-9}, {3, 4},    {-3, 4},   {-3, -4},     {3, -4},   {1e-30, 1}, {-1e30, 1}};
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * M_PI * i / 64 + 0.01;
+        points.push_back({std::cos(a), std::sin(a)});
+    }
+    for (int mode : {phasemode::Centred, phasemode::Shifted}) {
+        for (const auto& [re1, im1] : points) {
+            for (const auto& [re2, im2] : points) {
+                const double f1 = PhaseFraction(re1, im1, mode);
+                const double f2 = PhaseFraction(re2, im2, mode);
+                if (std::abs(f1 - f2) < 1e-12) continue;
+                EXPECT_EQ(f1 < f2, PhaseOrderKey(re1, im1, mode) < PhaseOrderKey(re2, im2, mode))
+                    << mode << ": (" << re1 << ", " << im1 << ") against (" << re2 << ", " << im2
+                    << ")";
+            }
+        }
+    }
 }
 
 } // namespace
