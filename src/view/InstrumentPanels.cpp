@@ -9,6 +9,7 @@
 #include "view/PlotCanvas.h"
 #include "view/PlotRoutines.h"
 #include "view/PlotTube.h"
+#include "view/SpectrumPanel.h"
 #include "view/TransferPanel.h"
 #include "view/Waterfall.h"
 
@@ -102,12 +103,16 @@ bool DrawInstrumentPanels(PlotCanvas& c, const CKymoDoc& doc, ViewState& st, con
                 doc.m_bAveraging ? PlotPrintf("[スペアナ表示]:%d回アベレージ", doc.m_nRealUpdates)
                                  : std::string("[スペアナ表示]");
             std::vector<float> s1, s2;
-            PlotLogSpectrum(
-                c, l.lower, DisplayedAmplitudes(doc, doc.m_fRe.data(), n, s1),
-                DisplayedAmplitudes(doc, doc.m_fOpRe.data(), n, s2), TopLevel(doc),
-                BottomLevel(doc), false, n, e, channels,
-                doc.m_nSmoothOctave > 0 ? title + " " + SmoothingText(doc.m_nSmoothOctave) : title,
-                false);
+            const float* a = DisplayedAmplitudes(doc, doc.m_fRe.data(), n, s1);
+            const float* b = DisplayedAmplitudes(doc, doc.m_fOpRe.data(), n, s2);
+            const std::string heading =
+                doc.m_nSmoothOctave > 0 ? title + " " + SmoothingText(doc.m_nSmoothOctave) : title;
+            if (audio)
+                PlotLogSpectrum(c, l.lower, a, b, TopLevel(doc), BottomLevel(doc), false, n, e,
+                                channels, heading);
+            else
+                DrawSpectrumPanel(c, doc, l.lower, a, b, TopLevel(doc), BottomLevel(doc), false, n,
+                                  e, channels, heading);
         } else {
             const std::string title =
                 doc.m_bAveraging ? PlotPrintf("[ｻｰﾎﾞｱﾅﾗｲｽﾞ]:%d回アベレージ", doc.m_nRealUpdates)
@@ -165,11 +170,15 @@ bool DrawInstrumentPanels(PlotCanvas& c, const CKymoDoc& doc, ViewState& st, con
             std::string title =
                 doc.disp_mode2 == 3 ? "[スペアナ表示]:Manual_Scale" : "[スペアナ表示]";
             if (smooth) title += " " + SmoothingText(doc.m_nSmoothOctave);
-            PlotLogSpectrum(c, l.lower,
-                            smooth ? DisplayedAmplitudes(doc, doc.m_fRe.data(), n, s1)
-                                   : doc.m_fRe.data(),
-                            smooth && b ? DisplayedAmplitudes(doc, b, n, s2) : b, s.m_fTopDb,
-                            s.m_fBottomDb, doc.disp_mode2 == 2, n, e, two ? 2 : 1, title);
+            const float* a1 =
+                smooth ? DisplayedAmplitudes(doc, doc.m_fRe.data(), n, s1) : doc.m_fRe.data();
+            const float* b1 = smooth && b ? DisplayedAmplitudes(doc, b, n, s2) : b;
+            if (k == kind::RtFirDisplay)
+                PlotLogSpectrum(c, l.lower, a1, b1, s.m_fTopDb, s.m_fBottomDb, doc.disp_mode2 == 2,
+                                n, e, two ? 2 : 1, title);
+            else
+                DrawSpectrumPanel(c, doc, l.lower, a1, b1, s.m_fTopDb, s.m_fBottomDb,
+                                  doc.disp_mode2 == 2, n, e, two ? 2 : 1, title);
         }
         return true;
     }

@@ -157,10 +157,16 @@ void PlotCoherence(PlotCanvas& c, const PanelRect& r, const float* coherence, in
 void PlotLogSpectrum(PlotCanvas& c, const PanelRect& r, const float* a, const float* b, double top,
                      double bottom, bool automatic, int n, double e, int type,
                      const std::string& title, bool swapColours) {
+    DrawLogFrame(c, r, MakeLogAxis(e, n), MakeDbScale(top, bottom, automatic), title, false);
+    PlotLogSpectrumTraces(c, r, a, b, top, bottom, automatic, n, e, type, swapColours);
+}
+
+void PlotLogSpectrumTraces(PlotCanvas& c, const PanelRect& r, const float* a, const float* b,
+                           double top, double bottom, bool automatic, int n, double e, int type,
+                           bool swapColours) {
+    if (!a || n < 4) return;
     const LogAxis axis = MakeLogAxis(e, n);
     const DbScale s = MakeDbScale(top, bottom, automatic);
-    DrawLogFrame(c, r, axis, s, title, false);
-    if (!a || n < 4) return;
     const QColor first = swapColours ? plotcolour::Second() : plotcolour::First();
     const QColor second = swapColours ? plotcolour::First() : plotcolour::Second();
     LevelTrace(c, r, axis, s, n, first, [&](int k) { return AmplitudePower(a[k]); });

@@ -100,6 +100,10 @@ void PlotCoherence(PlotCanvas& c, const PanelRect& r, const float* coherence, in
 void PlotLogSpectrum(PlotCanvas& c, const PanelRect& r, const float* a, const float* b, double top,
                      double bottom, bool automatic, int n, double e, int type,
                      const std::string& title, bool swapColours = false);
+// Its traces alone, over a panel already framed (for what is drawn under them).
+void PlotLogSpectrumTraces(PlotCanvas& c, const PanelRect& r, const float* a, const float* b,
+                           double top, double bottom, bool automatic, int n, double e, int type,
+                           bool swapColours = false);
 
 // Running averages of the averaging analyses (types 2..7, odd types with frame and title).
 // Traces are drawn in XOR so that drawing them again erases them. Types 2, 3: transfer

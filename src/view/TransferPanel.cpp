@@ -11,6 +11,7 @@
 #include "view/PlotCanvas.h"
 #include "view/PlotColours.h"
 #include "view/PlotRoutines.h"
+#include "view/ReferencePlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,24 +19,6 @@
 #include <numbers>
 
 namespace {
-
-// Level range of the difference view, dB either side of 0.
-constexpr double kDifferenceSpanDb = 20.0;
-// Share of the panel's fill mixed into a faded trace.
-constexpr double kFade = 0.75;
-
-QColor ReferenceColour(int i) {
-    static const QColor colours[kMaxReferences] = {
-        QColor(120, 120, 120), QColor(160, 0, 160),  QColor(0, 150, 150), QColor(150, 110, 0),
-        QColor(90, 60, 200),   QColor(200, 60, 120), QColor(60, 120, 40), QColor(0, 0, 0)};
-    return colours[i % kMaxReferences];
-}
-
-QColor Faded(const QColor& c) {
-    const QColor f = plotcolour::PanelFill();
-    auto mix = [](int a, int b) { return static_cast<int>(std::lround(a + kFade * (b - a))); };
-    return QColor(mix(c.red(), f.red()), mix(c.green(), f.green()), mix(c.blue(), f.blue()));
-}
 
 bool IsTransfer(int k) {
     return k == kind::Transfer || k == kind::LiveTransfer;
@@ -62,103 +45,20 @@ void MaskedTrace(PlotCanvas& c, const std::vector<double>& xs, const std::vector
             c.SetPen(colour);
             DrawBinTrace(c, xs, i + 1, last + 1, key, height);
         } else if (lowMode == lowcoh::Faded) {
-            c.SetPen(Faded(colour));
+            c.SetPen(FadedColour(colour));
             DrawBinTrace(c, xs, i + 1, last + 1, key, height);
         }
         i = j;
     }
 }
 
-// Indexes of the rows within lo ... hi Hz to draw, at most four per device-pixel column (first,
-// lowest, highest, last by `value`, in their order); the columns are found by frequency so that
-// only the rows drawn need a logarithm.
-std::vector<int> ColumnRows(const std::vector<ResponseRow>& rows, const LogAxis& axis,
-                            const PanelRect& r, double column, double lo, double hi,
-                            double (*value)(const ResponseRow&)) {
-    std::vector<int> out;
-    const int columns = std::max(1, static_cast<int>(std::ceil(r.W() / column)));
-    std::vector<double> edge(static_cast<std::size_t>(columns) + 1);
-    for (int k = 0; k <= columns; ++k)
-        edge[k] = axis.FrequencyAt(r.left + k * column, r.left, r.W());
-    const int count = static_cast<int>(rows.size());
-    int i = 0, col = 0;
-    while (i < count && rows[i].frequency < lo) ++i;
-    while (i < count && rows[i].frequency <= hi) {
-        while (col + 1 < columns && rows[i].frequency >= edge[col + 1]) ++col;
-        int j = i, low = i, high = i;
-        while (j + 1 < count && rows[j + 1].frequency <= hi &&
-               (col + 1 >= columns || rows[j + 1].frequency < edge[col + 1])) {
-            ++j;
-            if (value(rows[j]) < value(rows[low])) low = j;
-            if (value(rows[j]) > value(rows[high])) high = j;
-        }
-        out.push_back(i);
-        const int a = std::min(low, high), b = std::max(low, high);
-        if (a != i) out.push_back(a);
-        if (b != a && b != j) out.push_back(b);
-        if (j != i) out.push_back(j);
-        i = j + 1;
-    }
-    return out;
-}
-
-void DrawReferences(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, const LogAxis& axis,
-                    const DbScale& s, int n, int phaseMode) {
-    const double lo = axis.binHz, hi = axis.binHz * (n / 2 - 1);
-    const double column = 1.0 / c.Scale();
-    const bool phaseShown = phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted;
-    for (std::size_t t = 0; t < doc.m_references.size(); ++t) {
-        const ReferenceTrace& ref = doc.m_references[t];
-        if (!ref.shown) continue;
-        const QColor colour = ReferenceColour(static_cast<int>(t));
-        if (ref.hasPhase && phaseShown) {
-            QPolygonF phase;
-            for (int i : ColumnRows(ref.rows, axis, r, column, lo, hi,
-                                    [](const ResponseRow& row) { return row.phaseDeg; })) {
-                const ResponseRow& row = ref.rows[static_cast<std::size_t>(i)];
-                const double rad = row.phaseDeg * std::numbers::pi / 180.0;
-                phase.append(
-                    QPointF(axis.XOf(row.frequency, r.left, r.W()),
-                            r.Mid() + (r.upper - r.Mid()) *
-                                          PhaseFraction(std::cos(rad), std::sin(rad), phaseMode)));
-            }
-            c.SetPen(Faded(colour));
-            c.Polyline(phase);
-        }
-        QPolygonF level;
-        for (int i : ColumnRows(ref.rows, axis, r, column, lo, hi,
-                                [](const ResponseRow& row) { return row.levelDb; })) {
-            const ResponseRow& row = ref.rows[static_cast<std::size_t>(i)];
-            level.append(QPointF(axis.XOf(row.frequency, r.left, r.W()),
-                                 s.YOf(row.levelDb, r.lower, r.H())));
-        }
-        c.SetPen(colour);
-        c.Polyline(level);
-    }
-}
-
-void DrawLegend(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, const std::string& what) {
-    std::vector<std::pair<std::string, QColor>> lines = {{what, plotcolour::First()}};
-    for (std::size_t t = 0; t < doc.m_references.size(); ++t)
-        if (doc.m_references[t].shown)
-            lines.push_back({doc.m_references[t].name, ReferenceColour(static_cast<int>(t))});
-    double y = r.upper - 5.0 * r.H() / 230;
-    const double x = r.right - 5.0 * r.W() / 340;
-    for (const auto& [text, colour] : lines) {
-        c.SetTextColour(colour);
-        c.Text(x, y, "— " + text, PlotCanvas::Right | PlotCanvas::Top);
-        y -= c.LineHeight();
-    }
-    c.SetTextColour(Qt::black);
-}
-
 } // namespace
 
 bool TransferExtrasOn(const CKymoDoc& doc) {
+    // The complex spectrum of a record takes the smoothing and the reference traces.
+    if (doc.disp_mode1 == kind::Spectrum) return doc.m_nSmoothOctave > 0 || ReferencesShown(doc);
     if (!IsTransfer(doc.disp_mode1)) return false;
-    bool shown = false;
-    for (const ReferenceTrace& t : doc.m_references) shown = shown || t.shown;
-    return doc.m_nSmoothOctave > 0 || doc.m_bDelayFinder || shown ||
+    return doc.m_nSmoothOctave > 0 || doc.m_bDelayFinder || ReferencesShown(doc) ||
            (doc.m_bLiveCoherence && (HasLiveCoherence(doc) || doc.HasCoherence()));
 }
 
@@ -189,14 +89,13 @@ void DrawTransferPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, d
     std::vector<char> absent(static_cast<std::size_t>(std::max(0, n / 2 - 1)), 0);
     if (base) {
         for (int k = 1; k < n / 2; ++k) {
-            double db = 0.0, deg = 0.0;
-            if (!ReferenceAt(*base, k * axis.binHz, db, deg)) {
+            double amplitude = 1.0, rad = 0.0;
+            if (!ReferenceFactor(*base, k * axis.binHz, amplitude, rad)) {
                 absent[k - 1] = 1;
                 continue;
             }
-            const double rad = base->hasPhase ? deg * std::numbers::pi / 180.0 : 0.0;
             const std::complex<double> h(re[k], im[k]);
-            const std::complex<double> d = h / std::polar(std::pow(10.0, db / 20.0), rad);
+            const std::complex<double> d = h / std::polar(amplitude, rad);
             re[k] = static_cast<float>(d.real());
             im[k] = static_cast<float>(d.imag());
         }
@@ -209,7 +108,7 @@ void DrawTransferPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, d
     if (doc.m_nSmoothOctave > 0) heading += " " + SmoothingText(doc.m_nSmoothOctave);
     PlotBode(c, r, re.data(), im.data(), top, bottom, automatic, n, e, false, phaseMode, heading);
     const DbScale s = MakeDbScale(top, bottom, automatic);
-    if (!base) DrawReferences(c, doc, r, axis, s, n, phaseMode);
+    if (!base) DrawReferenceTraces(c, doc, r, axis, s, n, phaseMode);
 
     std::vector<char> low(absent.size(), 0);
     if (coherence)
@@ -245,8 +144,8 @@ void DrawTransferPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, d
                           d.confidence, d.polarity < 0 ? " 反転" : "",
                           doc.m_bRemoveDelay ? " 除去" : ""),
                PlotCanvas::Left | PlotCanvas::Bottom);
-    } else if (doc.m_bDelayFinder) {
+    } else if (doc.m_bDelayFinder && IsTransfer(doc.disp_mode1)) {
         c.Text(labelX, labelY, std::string("遅延 ---"), PlotCanvas::Left | PlotCanvas::Bottom);
     }
-    if (!doc.m_references.empty() && !base) DrawLegend(c, doc, r, "現在");
+    if (!doc.m_references.empty() && !base) DrawReferenceLegend(c, doc, r, "現在");
 }

@@ -1,0 +1,113 @@
+// Reference traces on the spectrum panels: a trace stored from a spectrum is drawn under the
+// spectrum with the legend, and the difference view draws each channel minus the trace.
+#include "ViewTestSupport.h"
+
+#include "document/CKymoDoc.h"
+#include "document/DataKinds.h"
+#include "document/ReferenceTraces.h"
+#include "document/ScriptedUi.h"
+#include "support/CaseNames.h"
+#include "support/Gallery.h"
+#include "view/DocumentView.h"
+#include "view/PlotColours.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const QSize kSize(640, 620);
+const QRect kLowerPanel(100, 325, 341, 221);
+
+struct SpectrumCase {
+    int kind;
+    bool twoChannels; // the second channel (m_fOpRe) is drawn too
+    const char* gallery;
+};
+
+// First and last row of the panel holding a pixel of `colour`.
+std::pair<int, int> RowsHolding(const QImage& image, QRgb colour) {
+    int first = -1, last = -1;
+    for (int y = kLowerPanel.top() + 2; y < kLowerPanel.bottom() - 2; ++y)
+        for (int x = kLowerPanel.left() + 2; x < kLowerPanel.right() - 2; ++x)
+            if (image.pixel(x, y) == colour) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+bool HasText(const DrawResult& r, const std::string& part) {
+    for (const DrawnText& t : r.texts)
+        if (t.text.contains(QString::fromUtf8(part))) return true;
+    return false;
+}
+
+class SpectrumReferences : public ::testing::TestWithParam<SpectrumCase> {
+protected:
+    void SetUp() override {
+        EnsureTestGuiApp();
+        doc.SetPow(3); // 1024 points
+        doc.m_fDt = 1.0f / 48000;
+        doc.disp_mode1 = GetParam().kind;
+        doc.disp_mode2 = 2;
+        doc.m_nTopLevel = 10;
+        doc.m_nDynamicRange = 80;
+        doc.m_nChannel = GetParam().twoChannels ? 2 : 1;
+    }
+    // Amplitudes g / (1 + k/8), a falling spectrum, and half of them in the second channel; no
+    // imaginary part.
+    void Hold(double g) {
+        for (int k = 0; k < doc.m_nPoints; ++k) {
+            doc.m_fRe[k] = static_cast<float>(g / (1.0 + k / 8.0));
+            doc.m_fOpRe[k] = doc.m_fRe[k] / 2;
+            doc.m_fIm[k] = doc.m_fOpIm[k] = 0.0f;
+        }
+    }
+    QImage Render(const std::string& suffix, DrawResult* result) {
+        ViewState state;
+        const QImage image = RenderDocumentView(doc, state, kSize, result);
+        SaveToGallery(image, std::string(GetParam().gallery) + suffix);
+        return image;
+    }
+    CScriptedUi ui;
+    CKymoDoc doc{ui};
+};
+
+TEST_P(SpectrumReferences, DrawnUnderTheSpectrumAndSubtractedInTheDifferenceView) {
+    Hold(1.0);
+    ASSERT_EQ(StoreReference(doc), 1);
+    Hold(0.5);
+    DrawResult result;
+    const QImage image = Render("_reference", &result);
+    EXPECT_TRUE(HasText(result, "基準1"));
+    EXPECT_TRUE(HasText(result, "現在"));
+    EXPECT_GT(CountColour(image, kLowerPanel, qRgb(120, 120, 120)), 150);
+
+    OnToggleDifferenceView(doc);
+    DrawResult diff;
+    const QImage d = Render("_difference", &diff);
+    EXPECT_TRUE(HasText(diff, "差分"));
+    // The trace was stored from the first channel: -6.02 dB on the ±20 dB scale (0.15 of the
+    // height below the middle), and -12.04 dB for the second channel; flat.
+    const double mid = kLowerPanel.top() + kLowerPanel.height() / 2.0;
+    const auto level = RowsHolding(d, plotcolour::First().rgb());
+    EXPECT_LE(level.second - level.first, 2);
+    EXPECT_NEAR(level.first, mid + 0.1505 * kLowerPanel.height(), 3.0);
+    if (GetParam().twoChannels) {
+        const auto second = RowsHolding(d, plotcolour::Second().rgb());
+        EXPECT_LE(second.second - second.first, 2);
+        EXPECT_NEAR(second.first, mid + 0.301 * kLowerPanel.height(), 3.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpectrumReferences,
+                         ::testing::Values(SpectrumCase{kind::Spectrum1, false, "kind15"},
+                                           SpectrumCase{kind::Spectrum2, true, "kind16"},
+                                           SpectrumCase{kind::LiveSpectrum, true, "kind10"},
+                                           SpectrumCase{kind::Spectrum, false, "kind2"}),
+                         CaseIndexName());
+
+} // namespace
