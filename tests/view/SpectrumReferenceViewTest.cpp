@@ -26,25 +26,6 @@ struct SpectrumCase {
     const char* gallery;
 };
 
-// First and last row of the panel holding a pixel of `colour`.
-std::pair<int, int> RowsHolding(const QImage& image, QRgb colour) {
-    int first = -1, last = -1;
-    for (int y = kLowerPanel.top() + 2; y < kLowerPanel.bottom() - 2; ++y)
-        for (int x = kLowerPanel.left() + 2; x < kLowerPanel.right() - 2; ++x)
-            if (image.pixel(x, y) == colour) {
-                if (first < 0) first = y;
-                last = y;
-                break;
-            }
-    return {first, last};
-}
-
-bool HasText(const DrawResult& r, const std::string& part) {
-    for (const DrawnText& t : r.texts)
-        if (t.text.contains(QString::fromUtf8(part))) return true;
-    return false;
-}
-
 class SpectrumReferences : public ::testing::TestWithParam<SpectrumCase> {
 protected:
     void SetUp() override {
@@ -93,11 +74,11 @@ TEST_P(SpectrumReferences, DrawnUnderTheSpectrumAndSubtractedInTheDifferenceView
     // The trace was stored from the first channel: -6.02 dB on the ±20 dB scale (0.15 of the
     // height below the middle), and -12.04 dB for the second channel; flat.
     const double mid = kLowerPanel.top() + kLowerPanel.height() / 2.0;
-    const auto level = RowsHolding(d, plotcolour::First().rgb());
+    const auto level = RowsHolding(d, kLowerPanel, plotcolour::First().rgb());
     EXPECT_LE(level.second - level.first, 2);
     EXPECT_NEAR(level.first, mid + 0.1505 * kLowerPanel.height(), 3.0);
     if (GetParam().twoChannels) {
-        const auto second = RowsHolding(d, plotcolour::Second().rgb());
+        const auto second = RowsHolding(d, kLowerPanel, plotcolour::Second().rgb());
         EXPECT_LE(second.second - second.first, 2);
         EXPECT_NEAR(second.first, mid + 0.301 * kLowerPanel.height(), 3.0);
     }

@@ -27,25 +27,6 @@ const QRect kLowerPanel(100, 325, 341, 221);
 
 using cd = std::complex<double>;
 
-// First and last row of the panel that hold a pixel of `colour` right of x = `from`.
-std::pair<int, int> RowsHolding(const QImage& image, QRgb colour, int from = 0) {
-    int first = -1, last = -1;
-    for (int y = kLowerPanel.top() + 2; y < kLowerPanel.bottom() - 2; ++y)
-        for (int x = std::max(from, kLowerPanel.left() + 2); x < kLowerPanel.right() - 2; ++x)
-            if (image.pixel(x, y) == colour) {
-                if (first < 0) first = y;
-                last = y;
-                break;
-            }
-    return {first, last};
-}
-
-bool HasText(const DrawResult& r, const std::string& part) {
-    for (const DrawnText& t : r.texts)
-        if (t.text.contains(QString::fromUtf8(part))) return true;
-    return false;
-}
-
 class TransferExtrasView : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,7 +74,7 @@ TEST_F(TransferExtrasView, OffTheyChangeNoPixel) {
 // A pure delay of 10 samples: its phase winds through the panel; without the delay it is a
 // line at 0 degrees, and the delay's label is drawn.
 TEST_F(TransferExtrasView, PhaseWithoutTheDelayFound) {
-    const auto winding = RowsHolding(Render(), plotcolour::Second().rgb());
+    const auto winding = RowsHolding(Render(), kLowerPanel, plotcolour::Second().rgb());
     EXPECT_GT(winding.second - winding.first, 150);
     OnToggleDelayFinder(doc);
     ASSERT_TRUE(HasTransferDelay(doc));
@@ -101,7 +82,7 @@ TEST_F(TransferExtrasView, PhaseWithoutTheDelayFound) {
     OnToggleRemoveDelay(doc);
     DrawResult result;
     const QImage image = Render("kind7_delay_removed", &result);
-    const auto line = RowsHolding(image, plotcolour::Second().rgb());
+    const auto line = RowsHolding(image, kLowerPanel, plotcolour::Second().rgb());
     EXPECT_LE(line.second - line.first, 2);
     EXPECT_TRUE(HasText(result, "遅延 10.000(0.2083ms)"));
 }
@@ -111,10 +92,10 @@ TEST_F(TransferExtrasView, PhaseWithoutTheDelayFound) {
 TEST_F(TransferExtrasView, SmoothingNarrowsTheRipple) {
     Hold(0.5, 0.0, 0.5);
     const int from = 100 + 341 * 2 / 3; // 1 kHz ... 100 kHz
-    const auto rough = RowsHolding(Render(), plotcolour::First().rgb(), from);
+    const auto rough = RowsHolding(Render(), kLowerPanel, plotcolour::First().rgb(), from);
     doc.m_nSmoothOctave = 3;
     DrawResult result;
-    const auto smooth = RowsHolding(Render("kind7_smoothed_third_octave", &result),
+    const auto smooth = RowsHolding(Render("kind7_smoothed_third_octave", &result), kLowerPanel,
                                     plotcolour::First().rgb(), from);
     EXPECT_LT(smooth.second - smooth.first, (rough.second - rough.first) / 2);
     EXPECT_TRUE(HasText(result, "1/3oct"));
@@ -159,12 +140,12 @@ TEST_F(TransferExtrasView, ReferenceTracesAndTheDifference) {
     DrawResult diff;
     const QImage d = Render("kind7_difference", &diff);
     EXPECT_TRUE(HasText(diff, "差分"));
-    const auto level = RowsHolding(d, plotcolour::First().rgb());
+    const auto level = RowsHolding(d, kLowerPanel, plotcolour::First().rgb());
     EXPECT_LE(level.second - level.first, 2);
     // -6.02 dB on the ±20 dB scale: 0.35 of the height below the middle.
     const double mid = kLowerPanel.top() + kLowerPanel.height() / 2.0;
     EXPECT_NEAR(level.first, mid + 0.1505 * kLowerPanel.height(), 3.0);
-    const auto phase = RowsHolding(d, plotcolour::Second().rgb());
+    const auto phase = RowsHolding(d, kLowerPanel, plotcolour::Second().rgb());
     EXPECT_LE(phase.second - phase.first, 2);
 }
 

@@ -2,9 +2,11 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "view/DocumentView.h"
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 
 void EnsureTestGuiApp() {
@@ -22,6 +24,24 @@ int CountColour(const QImage& image, const QRect& area, QRgb colour) {
         for (int x = r.left(); x <= r.right(); ++x)
             if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) ++count;
     return count;
+}
+
+std::pair<int, int> RowsHolding(const QImage& image, const QRect& panel, QRgb colour, int from) {
+    int first = -1, last = -1;
+    for (int y = panel.top() + 2; y < panel.bottom() - 2; ++y)
+        for (int x = std::max(from, panel.left() + 2); x < panel.right() - 2; ++x)
+            if (image.pixel(x, y) == colour) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+bool HasText(const DrawResult& result, const std::string& part) {
+    for (const DrawnText& t : result.texts)
+        if (t.text.contains(QString::fromUtf8(part))) return true;
+    return false;
 }
 
 void FillKindBuffers(CKymoDoc& doc, int k) {
