@@ -6,6 +6,7 @@
 #include <complex>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,15 +72,30 @@ std::vector<float> ToFloat(const std::vector<double>& x) {
 
 const double kDelays[] = {0.0, 0.5, 3.25, 10.37, -7.75, 100.9};
 
+struct ShiftCase {
+    const char* name;
+    int length;
+    unsigned seed;
+    std::vector<float> (*shift)(const std::vector<double>&, double);
+    DelayEstimate (*find)(const float*, const float*, int);
+};
+
+// Periodic records shifted by whole and fractional samples both ways (circular lags), and
+// records of a recording, zero outside, shifted by a windowed sinc (linear lags).
+const ShiftCase kShiftCases[] = {{"Circular", 1024, 5, CircularShift, FindCircularDelay},
+                                 {"Linear", 6000, 9, SincShift, FindDelay}};
+
+class DelayFinderShifts : public ::testing::TestWithParam<ShiftCase> {};
+
 } // namespace
 
-// Periodic records shifted by whole and fractional samples, both ways.
-TEST(DelayFinder, FindsCircularFractionalDelays) {
-    const std::vector<double> x = WhiteNoise(1024, 5);
+TEST_P(DelayFinderShifts, FindsFractionalDelaysWithinFiveHundredthsOfASample) {
+    const ShiftCase& c = GetParam();
+    const std::vector<double> x = WhiteNoise(c.length, c.seed);
     const std::vector<float> ref = ToFloat(x);
     for (const double d : kDelays) {
-        const std::vector<float> y = CircularShift(x, d);
-        const DelayEstimate e = FindCircularDelay(ref.data(), y.data(), 1024);
+        const std::vector<float> y = c.shift(x, d);
+        const DelayEstimate e = c.find(ref.data(), y.data(), c.length);
         ASSERT_TRUE(e.found) << d;
         EXPECT_NEAR(e.samples, d, 0.05) << d;
         EXPECT_EQ(e.polarity, 1) << d;
@@ -87,19 +103,10 @@ TEST(DelayFinder, FindsCircularFractionalDelays) {
     }
 }
 
-// Records of a recording (zero outside) shifted by a windowed sinc.
-TEST(DelayFinder, FindsLinearFractionalDelays) {
-    const std::vector<double> x = WhiteNoise(6000, 9);
-    const std::vector<float> ref = ToFloat(x);
-    for (const double d : kDelays) {
-        const std::vector<float> y = SincShift(x, d);
-        const DelayEstimate e = FindDelay(ref.data(), y.data(), 6000);
-        ASSERT_TRUE(e.found) << d;
-        EXPECT_NEAR(e.samples, d, 0.05) << d;
-        EXPECT_EQ(e.polarity, 1) << d;
-        EXPECT_GT(e.confidence, 10.0) << d;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Records, DelayFinderShifts, ::testing::ValuesIn(kShiftCases),
+                         [](const ::testing::TestParamInfo<ShiftCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // An inverted channel gives the same delay with polarity -1; a transfer function carries the
 // delay in its phase.
