@@ -14,8 +14,11 @@
 #include "sound/engine/SoundDuplex.h"
 #include "sound/servo/ServoAnaPanel.h"
 #include "sound/servo/ServoExcitation.h"
+#include "sound/servo/ServoSetUp.h"
+#include "sound/settings/MeasurementSetUp.h"
 #include "sound/spectrum/SpecAnaPanel.h"
 #include "sound/spectrum3d/Spec3DPanel.h"
+#include "sound/spectrum3d/Spectrum3dSetUp.h"
 #include "view/DocumentView.h"
 
 #include <benchmark/benchmark.h>
@@ -118,7 +121,7 @@ struct LiveSpectrumRun {
         doc.m_nMeasCh = 1;
         doc.m_nDownExp = downBy == 4 ? -2 : 0;
         doc.m_nWindowType = 4;
-        if (!doc.BeginSpectrumAnalyzer(&card, true)) std::abort();
+        if (!BeginSpectrumAnalyzer(doc, &card, true)) std::abort();
         panel = std::make_unique<CSpecAnaPanel>(doc, card);
         if (!panel->OnStart()) std::abort();
     }
@@ -181,10 +184,10 @@ struct InstrumentRun {
         doc.m_nWindowType = 4;
         doc.m_bStopAtEnd3D = 0; // keeps running past the last row
         if (which == Instrument::Correlation) {
-            if (!doc.BeginCorrelationMeter(&card, true, true)) std::abort();
+            if (!BeginCorrelationMeter(doc, &card, true, true)) std::abort();
             panel = std::make_unique<CCorrPanel>(doc, card);
         } else {
-            if (!doc.Begin3dSpectrum(&card, true, true)) std::abort();
+            if (!Begin3dSpectrum(doc, &card, true, true)) std::abort();
             panel = std::make_unique<CSpec3DPanel>(doc, card);
         }
         if (!panel->OnStart()) std::abort();
@@ -250,7 +253,7 @@ struct ServoRun {
         doc.m_nMeasCh = 1;
         doc.m_nWindowType = 4;
         doc.m_nExcitation = servo::kRandom;
-        if (!doc.BeginServoAnalyzer(&card, true)) std::abort();
+        if (!BeginServoAnalyzer(doc, &card, true)) std::abort();
         panel = std::make_unique<CServoAnaPanel>(doc, card);
         panel->SetSeed(3);
         panel->OnAverage();

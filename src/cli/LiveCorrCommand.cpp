@@ -5,6 +5,7 @@
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
 #include "sound/correlation/CorrPanel.h"
+#include "sound/settings/MeasurementSetUp.h"
 
 namespace {
 const std::string kUsage = std::string("live corr ") + kLiveDeviceUsage + " " +
@@ -18,7 +19,7 @@ SONALYX_CLI_COMMAND("live corr", kUsage, args, ctx) {
     const bool cross = args.Has("cross");
     LivePanelRecipe recipe;
     recipe.begin = [cross](CKymoDoc& doc, ISoundCard* card) {
-        return doc.BeginCorrelationMeter(card, cross, true);
+        return BeginCorrelationMeter(doc, card, cross, true);
     };
     recipe.makePanel = [](CKymoDoc& doc, ISoundCard& card) {
         return PanelCalls(std::make_unique<CCorrPanel>(doc, card));

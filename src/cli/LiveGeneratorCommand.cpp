@@ -6,6 +6,7 @@
 #include "document/CKymoDoc.h"
 #include "sound/engine/SoundReports.h"
 #include "sound/generator/SigGenPanel.h"
+#include "sound/scope/ScopeSetUp.h"
 #include "sound/settings/MeasConditions.h"
 
 namespace {
@@ -43,13 +44,13 @@ SONALYX_CLI_COMMAND("live generator", kUsage, args, ctx) {
             ReportNoSoundCard(doc.Ui());
             return 0;
         }
-        return doc.BeginSignalGenerator();
+        return BeginSignalGenerator(doc);
     };
     recipe.makePanel = [&seed](CKymoDoc& doc, ISoundCard& card) {
         auto panel = std::make_unique<CSigGenPanel>(doc, card);
         if (seed) panel->SetSeed(static_cast<std::uint32_t>(*seed));
         return PanelCalls(std::move(panel));
     };
-    recipe.finish = [](CKymoDoc& doc) { doc.FinishOscilloscope(); };
+    recipe.finish = [](CKymoDoc& doc) { FinishOscilloscope(doc); };
     return RunLivePanelFor(args, ctx, *seconds, recipe);
 }

@@ -5,6 +5,7 @@
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
 #include "sound/engine/SoundDuplex.h"
+#include "sound/settings/MeasurementSetUp.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int RunPanel(const CliArgs& args, CliContext& ctx, const LivePanelRecipe& recipe
     if (recipe.finish)
         recipe.finish(*doc);
     else
-        doc->FinishSpectrumAnalyzer();
+        FinishSpectrumAnalyzer(*doc);
     if (!runner.WriteRecording()) rc = 1;
     return rc;
 }

@@ -5,6 +5,7 @@
 #include "document/CKymoDoc.h"
 #include "sound/engine/SoundReports.h"
 #include "sound/scope/OscilloPanel.h"
+#include "sound/scope/ScopeSetUp.h"
 #include "sound/scope/ScopeSweeps.h"
 #include "sound/settings/MeasConditions.h"
 
@@ -86,11 +87,11 @@ SONALYX_CLI_COMMAND("live scope", kUsage, args, ctx) {
             ReportNoSoundCard(doc.Ui());
             return 0;
         }
-        return doc.BeginOscilloscope();
+        return BeginOscilloscope(doc);
     };
     recipe.makePanel = [](CKymoDoc& doc, ISoundCard& card) {
         return PanelCalls(std::make_unique<COscilloPanel>(doc, card));
     };
-    recipe.finish = [](CKymoDoc& doc) { doc.FinishOscilloscope(); };
+    recipe.finish = [](CKymoDoc& doc) { FinishOscilloscope(doc); };
     return RunLivePanelToSave(args, ctx, kUsage, recipe);
 }

@@ -8,6 +8,7 @@
 #include "document/TransferDelay.h"
 #include "sound/servo/ServoAnaPanel.h"
 #include "sound/servo/ServoExcitation.h"
+#include "sound/servo/ServoSetUp.h"
 #include "sound/settings/MeasConditions.h"
 
 #include <cstdio>
@@ -81,7 +82,7 @@ SONALYX_CLI_COMMAND("live servo", kUsage, args, ctx) {
         return true;
     };
     recipe.begin = [](CKymoDoc& doc, ISoundCard* card) {
-        return doc.BeginServoAnalyzer(card, true);
+        return BeginServoAnalyzer(doc, card, true);
     };
     recipe.makePanel = [&seed](CKymoDoc& doc, ISoundCard& card) {
         auto panel = std::make_unique<CServoAnaPanel>(doc, card);
@@ -89,7 +90,7 @@ SONALYX_CLI_COMMAND("live servo", kUsage, args, ctx) {
         return PanelCalls(std::move(panel));
     };
     recipe.finish = [&](CKymoDoc& doc) {
-        doc.FinishServoAnalyzer();
+        FinishServoAnalyzer(doc);
         if (args.Has("delay") && args.Has("stats")) ctx.out << DelayStatsLine(doc);
         if (args.Has("coherence")) coherenceWritten = WriteCoherenceCsv(doc, coherencePath) != 0;
     };

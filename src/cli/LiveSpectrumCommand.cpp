@@ -4,6 +4,7 @@
 #include "cli/LivePanelRun.h"
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
+#include "sound/settings/MeasurementSetUp.h"
 #include "sound/spectrum/SpecAnaPanel.h"
 
 namespace {
@@ -16,7 +17,7 @@ const std::string kUsage = std::string("live spectrum ") + kLiveDeviceUsage + " 
 SONALYX_CLI_COMMAND("live spectrum", kUsage, args, ctx) {
     LivePanelRecipe recipe;
     recipe.begin = [](CKymoDoc& doc, ISoundCard* card) {
-        return doc.BeginSpectrumAnalyzer(card, true);
+        return BeginSpectrumAnalyzer(doc, card, true);
     };
     recipe.makePanel = [](CKymoDoc& doc, ISoundCard& card) {
         return PanelCalls(std::make_unique<CSpecAnaPanel>(doc, card));

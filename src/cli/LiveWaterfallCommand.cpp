@@ -7,6 +7,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DocumentLimits.h"
 #include "sound/spectrum3d/Spec3DPanel.h"
+#include "sound/spectrum3d/Spectrum3dSetUp.h"
 
 #include <algorithm>
 #include <fstream>
@@ -41,7 +42,7 @@ bool WriteRowsCsv(const CKymoDoc& doc, int rows, const std::string& path, CliCon
     std::ofstream out(path, std::ios::binary);
     for (int ch = 1; ch <= 2 && out; ++ch)
         for (int r = 0; r < rows; ++r) {
-            const float* row = doc.History3dRow(ch, r);
+            const float* row = History3dRow(doc, ch, r);
             if (!row) break;
             out << ch << ',' << r;
             for (int k = 0; k < doc.m_nBins3D; ++k) out << ',' << row[k];
@@ -77,7 +78,7 @@ SONALYX_CLI_COMMAND("live waterfall", kUsage, args, ctx) {
     CLiveRunner runner(ctx);
     if (!runner.OpenCard(args)) return 1;
     runner.AttachDocument(*doc);
-    if (!doc->Begin3dSpectrum(runner.Card(), args.Has("log"), true)) return 1;
+    if (!Begin3dSpectrum(*doc, runner.Card(), args.Has("log"), true)) return 1;
     int rc = 1;
     long long completed = 0;
     {
@@ -97,7 +98,7 @@ SONALYX_CLI_COMMAND("live waterfall", kUsage, args, ctx) {
         }
         panel.Close();
     }
-    doc->Finish3dSpectrum(completed > 0);
+    Finish3dSpectrum(*doc, completed > 0);
     if (rc == 0) rc = WriteViewPng(*doc, args.GetOr("o", ""), pictureSize, ctx);
     if (rc == 0 && args.Has("csv") &&
         !WriteRowsCsv(*doc, std::min(doc->m_nRow3D, limits::kHistoryRows3D), args.GetOr("csv", ""),

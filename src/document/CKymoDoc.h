@@ -32,8 +32,6 @@
 // capacity and never resized.
 struct AnalysisSetup;
 class FftPlanCache;
-class ISoundCard;
-struct MeasConditionMode;
 struct HistoryEntry;
 struct ResonanceSettings;
 struct TubeAmpState;
@@ -214,96 +212,13 @@ public:
     int m_bShowCoherence = 0;          // the trace is off until the user asks for it
 
     // ---- Live instruments (sound/) ----------------------------------------------------------
+    // The instruments' set-ups, per-block computations and finish steps are free functions in
+    // their folders under sound/ taking the document.
     // The real-time entry point of the instruments' engines: counts the update in
     // m_nRealUpdates, computes what `code` asks for from the capture area and asks for a redraw.
     // When no redraw follows (a block too short, an unknown code), m_bRealBusy is cleared here so
     // that the next block can be handed over. 1 when a redraw was asked for.
     int ProcessRealtime(int code);
-    // The set-up of the block-sized instruments (MeasurementSetUp.cpp): sound-card checks, the
-    // conditions dialog (unless m_bFromToolbar), the down-sampling filter and the capture area.
-    // 1 when the panel may open; 0 when the start was abandoned (reported).
-    int SetUpMeasurement(ISoundCard* card, const MeasConditionMode& mode);
-    // The spectrum analyzer's set-up (menu, or toolbar with the stored conditions) and its
-    // finish step after the panel closed: the last result stays as kind 15/16, the capture area
-    // is released.
-    int BeginSpectrumAnalyzer(ISoundCard* card, bool fromToolbar);
-    // The same set-up for the correlation meter (m_bCorrMode; `cross`: between the channels).
-    // With storedConditions the stored conditions are taken as the toolbar commands take them.
-    int BeginCorrelationMeter(ISoundCard* card, bool cross, bool storedConditions = false);
-    // After either panel closed: the last result stays (kind 15/16, or 22/23/26 in correlation
-    // mode) when a block was analysed, else kind 0; the capture area is released.
-    void FinishSpectrumAnalyzer();
-    // The oscilloscope's set-up (rate and width rules, the sweep length into m_nPoints), its
-    // scope-display request (a sweep is in m_fWave1/2: kind 12, redraw) and its finish step
-    // (kind 14 when a sweep was shown). Both live in sound/scope/ScopeSetUp.cpp.
-    int BeginOscilloscope();
-    // The signal generator's set-up: its rate and width rules; it shows its output with the
-    // oscilloscope's display and ends with FinishOscilloscope.
-    int BeginSignalGenerator();
-    // `step`: the display step k of the sweep (samples k / rate apart).
-    void ShowScopeSweep(int over, int step = 1);
-    void FinishOscilloscope();
-    // Taps L of the down-sampling filter for captures at `rate` with analysis-size index `pow`,
-    // and the filter itself (empty when it cannot be designed).
-    static int DecimationTapsFor(int rate, int pow);
-    static std::vector<double> DecimationFilter(int rate, int pow);
-    // The servo analyzer's set-up (width rules, stereo, the characteristic, the window note by
-    // excitation) and its finish step: the last or averaged H stays as a servo result (kind 7)
-    // with its impulse response. Both live in sound/servo/ServoSetUp.cpp.
-    int BeginServoAnalyzer(ISoundCard* card, bool fromToolbar);
-    void FinishServoAnalyzer();
-    // Frames of one captured block, 2^d N + (2^d - 1) L, and the capture area of that many
-    // frames in the capture format (zero signal). 0 when it cannot be allocated.
-    int CaptureFrames() const;
-    int AllocateCaptureArea();
-    // The spectrum (or, with m_bDualCh, the ratio ch2/ch1) of the captured block into the
-    // result buffers, averaged when m_bAveraging; kind 10 or 11. 0 when the block is too short.
-    int ComputeLiveSpectrum();
-    // The normalised auto-correlation of each channel, or with m_bDualCh the cross-correlation,
-    // of the captured block into m_fRe (ch1 or cross) and m_fOpRe (ch2), averaged when
-    // m_bAveraging; kind 20 or 21. A silent record gives 0 at every lag. 0 when the block is too
-    // short.
-    int ComputeLiveCorrelation();
-    // Down-samples the captured block when set, sets m_fDt and converts it (below). 0 when the
-    // block holds less than one record. RestoreCaptureArea brings a down-sampled capture area
-    // back to its full size for the next block.
-    int PrepareCapturedBlock();
-    // Whether PrepareCapturedBlock may window the captured block: always, except for the servo
-    // analyzer's ratio with an excitation that is not windowed (the TSP).
-    bool LiveWindowAllowed() const;
-    void RestoreCaptureArea();
-    // Converts `count` frames of the capture area from `start`, minus the offsets, windowed, into
-    // m_fWave1/2 and the transform inputs m_fRe/m_fIm (ch1) and m_fOpRe/m_fOpIm (ch2).
-    // With allowWindow false no window is applied whatever m_nWindowType says.
-    void ConvertCapturedBlock(int start, int count, bool allowWindow = true);
-    // Servo analyzer, unwindowed blocks: "Open(+)特性" makes ch1 (m_fWave1, m_fRe) ch1 + ch2,
-    // "Open(-)特性" ch1 - ch2; "Close特性" leaves it.
-    void ApplyLoopCharacteristic(int count);
-    // Clears the averaging accumulators and the correlation's normaliser sums.
-    void ClearAccumulators();
-    // "保存" of the instrument panels: asks for "MeasureData" .opr or .csv and writes the current
-    // result; SaveLiveResultAs writes to `path` (by its extension). 1 when written.
-    int SaveLiveResult();
-    int SaveLiveResultAs(const std::string& path);
-
-    // ---- 3D spectrum analyzer (sound/spectrum3d/) ------------------------------------------
-    // Its set-up (conditions dialog unless fromToolbar, 8 bits allowed) with the frequency axis
-    // of the start command; 1 when the panel may open.
-    int Begin3dSpectrum(ISoundCard* card, bool logAxis, bool fromToolbar);
-    // Row histories of N/2 bins per row for kHistoryRows3D rows (ch2 only in stereo), cleared;
-    // m_nRow3D = 0. 0 when they cannot be allocated.
-    int Allocate3dHistory();
-    // Frees the row histories (up to 400 rows of N/2 floats per channel).
-    void Release3dHistory();
-    // Row `row` of a channel's history (nullptr when that history is absent).
-    const float* History3dRow(int channel, int row) const;
-    // ProcessRealtime code 3: the averaged magnitude spectrum of the captured block into the
-    // current row; kind 30 when the row completed (m_nRow3D advanced, back to 0 after the last
-    // row unless m_bStopAtEnd3D), else 31. 0 when nothing was computed.
-    int ComputeLive3dRow();
-    // After the panel closed: with a measurement the finished picture (kind 28), else kind 0;
-    // the capture area is released.
-    void Finish3dSpectrum(bool measured);
 
     // ---- Real-time filter tools (realtime/) ------------------------------------------------
     // The measured output spectrum of the filter tools (ProcessRealtime 2, 21, 22): the monitor
@@ -312,9 +227,6 @@ public:
     // magnitudes smoothed with the weight of m_nSmoothing into m_fRe (ch1) and m_fOpRe (ch2);
     // data kind `kind`. 0 (nothing to draw) when N is not a power of two the document FFT handles.
     int FilterSpectrumStep(int kind);
-    // The impulse response of the design response held in m_fRe/m_fIm (ProcessRealtime 10):
-    // inverse document FFT of N = m_nPoints into m_fWave1 and m_fWork1; data kind 71.
-    int IirImpulseStep();
 
     // ============================================================================================
     // Wave image and format.

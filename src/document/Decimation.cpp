@@ -4,6 +4,7 @@
 #include "document/DataKinds.h"
 #include "document/DocMessages.h"
 #include "document/WaveFileHeader.h"
+#include "filters/DecimationFilter.h"
 #include "filters/PcmFilters.h"
 #include "filters/WidePcmFilters.h"
 

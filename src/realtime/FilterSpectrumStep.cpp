@@ -1,4 +1,6 @@
 // The document's steps for the real-time filter tools' displays.
+#include "realtime/FilterSpectrumStep.h"
+
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "dsp/Window.h"
@@ -63,18 +65,18 @@ int CKymoDoc::FilterSpectrumStep(int kind) {
     return 1;
 }
 
-int CKymoDoc::IirImpulseStep() {
-    const int n = m_nPoints;
-    const int log2n = Log2Points(n, static_cast<int>(m_fRe.size()));
+int IirImpulseStep(CKymoDoc& doc) {
+    const int n = doc.m_nPoints;
+    const int log2n = Log2Points(n, static_cast<int>(doc.m_fRe.size()));
     if (log2n < 0) return 0;
-    RebuildTwiddleTables();
-    std::vector<float> re(m_fRe.begin(), m_fRe.begin() + n);
-    std::vector<float> im(m_fIm.begin(), m_fIm.begin() + n);
-    FftBitReverse(n, re.data(), im.data());
-    FftButterflies(log2n, 2, re.data(), im.data());
-    std::copy(re.begin(), re.end(), m_fWave1.begin());
-    std::copy(re.begin(), re.end(), m_fWork1.begin());
-    disp_mode1 = kind::FilterDesign;
-    disp_mode2 = present::FilterResponse;
+    doc.RebuildTwiddleTables();
+    std::vector<float> re(doc.m_fRe.begin(), doc.m_fRe.begin() + n);
+    std::vector<float> im(doc.m_fIm.begin(), doc.m_fIm.begin() + n);
+    doc.FftBitReverse(n, re.data(), im.data());
+    doc.FftButterflies(log2n, 2, re.data(), im.data());
+    std::copy(re.begin(), re.end(), doc.m_fWave1.begin());
+    std::copy(re.begin(), re.end(), doc.m_fWork1.begin());
+    doc.disp_mode1 = kind::FilterDesign;
+    doc.disp_mode2 = present::FilterResponse;
     return 1;
 }

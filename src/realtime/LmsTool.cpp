@@ -14,6 +14,7 @@
 #include "sound/engine/SoundMessages.h"
 #include "sound/engine/SoundReports.h"
 #include "sound/settings/MeasConditions.h"
+#include "sound/spectrum/LiveSpectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,7 @@ CLmsTool::CLmsTool(CKymoDoc& doc, ISoundCard& card)
       m_nSavedMeasRate(doc.m_nMeasRate), m_nGainDb(doc.m_RtPanel.gainDb),
       m_bGainFixed(doc.m_RtPanel.gainFixed) {
     doc.RebuildTwiddleTables();
-    doc.ClearAccumulators();
+    ClearAccumulators(doc);
     doc.m_nBitsPerSample = 16;
     doc.m_nRealUpdates = 0;
 }
@@ -133,7 +134,7 @@ bool CLmsTool::OnStart() {
     IDocumentUi& ui = m_doc.Ui();
     StopSound();
     m_doc.m_nRealUpdates = 0;
-    m_doc.ClearAccumulators();
+    ClearAccumulators(m_doc);
     const int fs = Rate();
     m_doc.m_nMeasRate = RtMeasRateOfIndex(m_nRateIndex);
     m_doc.m_nSamplesPerSec = fs;

@@ -13,6 +13,7 @@
 #include "sound/engine/SoundMessages.h"
 #include "sound/engine/SoundReports.h"
 #include "sound/settings/MeasConditions.h"
+#include "sound/spectrum/LiveSpectrum.h"
 
 #include <algorithm>
 #include <complex>
@@ -29,7 +30,7 @@ CRadioTool::CRadioTool(CKymoDoc& doc, ISoundCard& card)
     : m_doc(doc), m_engine(std::make_unique<CRadioEngine>(card, doc)) {
     LoadRadioDefaults(m_s);
     doc.RebuildTwiddleTables();
-    doc.ClearAccumulators();
+    ClearAccumulators(doc);
     doc.m_nBitsPerSample = 16;
     doc.m_nRealUpdates = 0;
     doc.ProcessRealtime(realtime::kRadioWaterfallReset);
@@ -93,7 +94,7 @@ bool CRadioTool::OnStart() {
     IDocumentUi& ui = m_doc.Ui();
     StopSound();
     m_doc.m_nRealUpdates = 0;
-    m_doc.ClearAccumulators();
+    ClearAccumulators(m_doc);
     const int fs = Rate();
     m_doc.m_nMeasRate = RtMeasRateOfIndex(m_nRateIndex);
     m_doc.m_nSamplesPerSec = fs;

@@ -10,6 +10,7 @@
 #include "sound/engine/SoundMessages.h"
 #include "sound/engine/SoundReports.h"
 #include "sound/settings/MeasConditions.h"
+#include "sound/spectrum/LiveSpectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,7 @@ CRtFilterTool::CRtFilterTool(CKymoDoc& doc, ISoundCard& card, RtFilterKind kind)
     const int n = std::min(doc.m_nPoints, static_cast<int>(doc.m_fWindow.size()));
     doc.MakeWindow(0, 0, wnd::Kaiser, n);
     doc.RebuildTwiddleTables();
-    doc.ClearAccumulators();
+    ClearAccumulators(doc);
     doc.m_nBitsPerSample = 16;
     doc.m_nRealUpdates = 0;
     doc.m_nTopLevel = m_panel.monitorTop;
@@ -69,7 +70,7 @@ bool CRtFilterTool::OnStart() {
     IDocumentUi& ui = m_doc.Ui();
     StopSound();
     m_doc.m_nRealUpdates = 0;
-    m_doc.ClearAccumulators();
+    ClearAccumulators(m_doc);
     const int fs = Rate();
     m_doc.m_nMeasRate = RtMeasRateOfIndex(m_nRateIndex);
     m_doc.m_nSamplesPerSec = fs;

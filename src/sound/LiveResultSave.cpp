@@ -1,4 +1,6 @@
 // "保存" of the instrument panels: the current live result as measurement data or CSV.
+#include "sound/LiveResultSave.h"
+
 #include "document/CKymoDoc.h"
 #include "document/MeasurementFile.h"
 #include "document/ResultCsv.h"
@@ -11,18 +13,18 @@ constexpr const char* kFilter = "(*.csv)|*.csv|(*.opr)|*.opr||";
 constexpr const char* kNeedExtension = "拡張子を指定して下さい(*.opr|*.csv)";
 } // namespace
 
-int CKymoDoc::SaveLiveResult() {
+int SaveLiveResult(CKymoDoc& doc) {
     const auto path =
-        AskSavePath(m_ui, kDefaultName, kFilter, {".csv", ".opr"}, ".csv", kNeedExtension);
+        AskSavePath(doc.Ui(), kDefaultName, kFilter, {".csv", ".opr"}, ".csv", kNeedExtension);
     if (!path) return 0;
-    return SaveLiveResultAs(*path);
+    return SaveLiveResultAs(doc, *path);
 }
 
-int CKymoDoc::SaveLiveResultAs(const std::string& path) {
-    const MeasurementSource src = DocumentMeasurementSource(*this);
+int SaveLiveResultAs(CKymoDoc& doc, const std::string& path) {
+    const MeasurementSource src = DocumentMeasurementSource(doc);
     const bool csv = path.size() >= 4 && path.compare(path.size() - 4, 4, ".csv") == 0;
-    const int written =
-        csv ? WriteResultCsv(m_ui, path, src) : (WriteMeasurementData(m_ui, path, src) ? 1 : 0);
-    if (written) MarkResultSaved();
+    const int written = csv ? WriteResultCsv(doc.Ui(), path, src)
+                            : (WriteMeasurementData(doc.Ui(), path, src) ? 1 : 0);
+    if (written) doc.MarkResultSaved();
     return written;
 }

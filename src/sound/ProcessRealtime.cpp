@@ -1,6 +1,10 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "realtime/FilterSpectrumStep.h"
 #include "sound/RealtimeCodes.h"
+#include "sound/correlation/LiveCorrelation.h"
+#include "sound/spectrum/LiveSpectrum.h"
+#include "sound/spectrum3d/Live3dRow.h"
 
 #include <algorithm>
 
@@ -9,13 +13,13 @@ int CKymoDoc::ProcessRealtime(int code) {
     bool redraw = false;
     switch (code) {
     case realtime::kSpectrum:
-        redraw = (m_bCorrMode ? ComputeLiveCorrelation() : ComputeLiveSpectrum()) != 0;
+        redraw = (m_bCorrMode ? ComputeLiveCorrelation(*this) : ComputeLiveSpectrum(*this)) != 0;
         break;
     case realtime::kSpectrum3d:
-        redraw = ComputeLive3dRow() != 0;
+        redraw = ComputeLive3dRow(*this) != 0;
         break;
     case realtime::kServo:
-        redraw = ComputeLiveSpectrum() != 0;
+        redraw = ComputeLiveSpectrum(*this) != 0;
         break;
     case realtime::kFilterSpectrum:
         redraw = FilterSpectrumStep(kind::RtFilterRunning) != 0;
@@ -45,7 +49,7 @@ int CKymoDoc::ProcessRealtime(int code) {
         redraw = true;
         break;
     case realtime::kIirImpulse:
-        redraw = IirImpulseStep() != 0;
+        redraw = IirImpulseStep(*this) != 0;
         break;
     case realtime::kIirStages:
         disp_mode1 = kind::FilterStages;

@@ -2,6 +2,7 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "sound/spectrum3d/Spectrum3dSetUp.h"
 
 #include <algorithm>
 
@@ -36,5 +37,5 @@ void ApplyDocumentChanges(CKymoDoc& doc, const DocumentChanges& changes) {
     }
     if (changes.headerDrawn) doc.disp_mode0 = subreq::HeaderDrawn;
     if (changes.clearRealBusy) doc.m_bRealBusy = 0;
-    if (changes.release3dHistory && doc.m_pHistory3D1) doc.Release3dHistory();
+    if (changes.release3dHistory && doc.m_pHistory3D1) Release3dHistory(doc);
 }

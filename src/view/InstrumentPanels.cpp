@@ -4,6 +4,7 @@
 #include "dsp/OctaveSmoothing.h"
 #include "filters/CascadeResponse.h"
 #include "realtime/RadioSettings.h"
+#include "sound/spectrum/LiveSpectrum.h"
 #include "view/DocumentView.h"
 #include "view/KindPanels.h"
 #include "view/PlotCanvas.h"
@@ -41,7 +42,7 @@ const char* TimeTitle(const CKymoDoc& doc) {
 
 // The captured block as the live spectrum and transfer analyzers windowed it.
 const char* LiveTimeTitle(const CKymoDoc& doc) {
-    return doc.LiveWindowAllowed() ? TimeTitle(doc) : "[時間表示]";
+    return LiveWindowAllowed(doc) ? TimeTitle(doc) : "[時間表示]";
 }
 
 double TopLevel(const CKymoDoc& doc) {

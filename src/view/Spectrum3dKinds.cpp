@@ -4,6 +4,7 @@
 #include "document/DataKinds.h"
 #include "document/DocumentLimits.h"
 #include "dsp/FloatToInt.h"
+#include "sound/spectrum3d/Spectrum3dSetUp.h"
 #include "view/DocumentView.h"
 #include "view/KindPanels.h"
 #include "view/PlotCanvas.h"
@@ -54,8 +55,8 @@ void AddLiveRows(const CKymoDoc& doc, Picture3dState& st, const ViewLayout& l) {
     if (st.live.isNull() || rows < st.liveRows) StartLivePicture(doc, st, l);
     const Layout3d layout = LiveLayout3d();
     for (int r = st.liveRows; r < rows; ++r) {
-        Draw3dRow(st.live, st, doc, layout, 1, r, doc.History3dRow(1, r));
-        if (TwoChannels(doc)) Draw3dRow(st.live, st, doc, layout, 2, r, doc.History3dRow(2, r));
+        Draw3dRow(st.live, st, doc, layout, 1, r, History3dRow(doc, 1, r));
+        if (TwoChannels(doc)) Draw3dRow(st.live, st, doc, layout, 2, r, History3dRow(doc, 2, r));
     }
     st.liveRows = rows;
 }

@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DocumentLimits.h"
 #include "dsp/FloatToInt.h"
+#include "sound/spectrum3d/Spectrum3dSetUp.h"
 #include "view/PlotRoutines.h"
 #include "view/PlotScale.h"
 
@@ -210,5 +211,5 @@ void Draw3dRows(QImage& image, Picture3dState& st, const CKymoDoc& doc, const La
     const int rows = std::clamp(doc.m_nRow3D, 0, limits::kHistoryRows3D);
     const RowTables tables = MakeRowTables(doc, l, Projection3d(doc.m_nTheta3D, doc.m_nPhi3D));
     for (int r = 0; r < rows; ++r)
-        DrawRowAt(image, st, doc, l, channel, r, doc.History3dRow(channel, r), tables);
+        DrawRowAt(image, st, doc, l, channel, r, History3dRow(doc, channel, r), tables);
 }

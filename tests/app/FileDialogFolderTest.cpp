@@ -5,6 +5,7 @@
 #include "app/CQtDocumentUi.h"
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "sound/LiveResultSave.h"
 
 #include <QApplication>
 #include <QDir>
@@ -80,7 +81,7 @@ TEST(FileDialogFolder, SaveDialogsOpenWhereTheUserWorks) {
 
     SeenDialog seen;
     AnswerFileDialog(QStringLiteral("spectrum"), seen);
-    EXPECT_EQ(doc.SaveLiveResult(), 1);
+    EXPECT_EQ(SaveLiveResult(doc), 1);
     EXPECT_EQ(seen.folder, QDir(recordings.path()).absolutePath());
     ASSERT_EQ(seen.filters.size(), 2);
     EXPECT_TRUE(seen.filters[0].contains(QStringLiteral("*.csv"))) << seen.filters[0].toStdString();
@@ -91,9 +92,9 @@ TEST(FileDialogFolder, SaveDialogsOpenWhereTheUserWorks) {
     // Without a document file: the folder of the last file chosen.
     doc.m_strPathName.clear();
     AnswerFileDialog(QDir(elsewhere.path()).filePath(QStringLiteral("second.csv")), seen);
-    EXPECT_EQ(doc.SaveLiveResult(), 1);
+    EXPECT_EQ(SaveLiveResult(doc), 1);
     AnswerFileDialog(QStringLiteral("third"), seen);
-    EXPECT_EQ(doc.SaveLiveResult(), 1);
+    EXPECT_EQ(SaveLiveResult(doc), 1);
     EXPECT_EQ(seen.folder, QDir(elsewhere.path()).absolutePath());
     EXPECT_TRUE(QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("third.csv"))));
 }

@@ -2,6 +2,7 @@
 
 #include "cli/CliCommand.h"
 #include "document/CKymoDoc.h"
+#include "filters/DecimationFilter.h"
 #include "support/WavBuilder.h"
 
 #include <sstream>
@@ -23,8 +24,7 @@ bool KeepLastAnalysedBlock(CKymoDoc& file, int updates, int points, int downExp)
     if (updates < 1 || frames % updates != 0) return false;
     const int bufferFrames = frames / updates;
     const int d = -downExp;
-    const int taps =
-        d ? CKymoDoc::DecimationTapsFor(file.m_nSamplesPerSec, PowOfPoints(points)) : 0;
+    const int taps = d ? DecimationTapsFor(file.m_nSamplesPerSec, PowOfPoints(points)) : 0;
     const int block = (points << d) + ((1 << d) - 1) * taps;
     std::vector<int> samples;
     for (int i = 0; i < block; ++i)

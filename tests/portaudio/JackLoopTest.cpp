@@ -8,6 +8,7 @@
 #include "sound/portaudio/PortAudioCard.h"
 #include "sound/portaudio/SoundDevices.h"
 #include "sound/settings/MeasConditions.h"
+#include "sound/settings/MeasurementSetUp.h"
 #include "sound/spectrum/SpecAnaPanel.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST_F(JackLoopTest, SpectrumAnalyzerRuns) {
         doc.m_bRealBusy = 0;
     });
     doc.m_nMeasRate = meas::kRate48000;
-    ASSERT_EQ(doc.BeginSpectrumAnalyzer(m_card.get(), true), 1)
+    ASSERT_EQ(BeginSpectrumAnalyzer(doc, m_card.get(), true), 1)
         << ::testing::PrintToString(ui.MessageTexts());
     CSpecAnaPanel panel(doc, *m_card);
     ASSERT_TRUE(panel.OnStart()) << m_card->LastError();
@@ -73,7 +74,7 @@ TEST_F(JackLoopTest, SpectrumAnalyzerRuns) {
         panel.Engine().RunOnce(std::chrono::milliseconds(500));
     const long long underruns = panel.Engine().OutputUnderruns();
     panel.Close();
-    doc.FinishSpectrumAnalyzer();
+    FinishSpectrumAnalyzer(doc);
     EXPECT_GE(redraws, 20);
     EXPECT_TRUE(ui.MessageTexts().empty()) << ::testing::PrintToString(ui.MessageTexts());
     std::printf("spectrum analyzer on JACK: %d updates, output underruns %lld\n", redraws,

@@ -4,6 +4,7 @@
 #include "document/ScriptedUi.h"
 #include "sound/servo/ServoAnaPanel.h"
 #include "sound/servo/ServoExcitation.h"
+#include "sound/servo/ServoSetUp.h"
 #include "sound/settings/MeasConditions.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ ServoOnCard RunServoOnCard(ISoundCard& card, int updates) {
     doc.m_nMeasRate = meas::kRate48000;
     doc.m_nPow = kPow;
     doc.m_nExcitation = servo::kTsp1;
-    if (doc.BeginServoAnalyzer(&card, true) != 1) {
+    if (BeginServoAnalyzer(doc, &card, true) != 1) {
         run.why = "set-up refused: " + ::testing::PrintToString(ui.MessageTexts());
         return run;
     }

@@ -5,6 +5,7 @@
 #include "document/ScriptedUi.h"
 #include "dsp/WindowKinds.h"
 #include "sound/servo/ServoExcitation.h"
+#include "sound/spectrum/LiveSpectrum.h"
 #include "support/WavBuilder.h"
 #include "view/DocumentView.h"
 
@@ -56,7 +57,7 @@ TEST_P(LiveTimeTitle, SaysWindowedOnlyForWindowedBlocks) {
     doc.disp_mode1 = c.kind;
     doc.disp_mode3 = chan::Both;
     ASSERT_EQ(doc.m_nChannel, 2);
-    ASSERT_EQ(doc.LiveWindowAllowed(), !c.ratio || servo::IsWindowed(c.excitation));
+    ASSERT_EQ(LiveWindowAllowed(doc), !c.ratio || servo::IsWindowed(c.excitation));
 
     ViewState state;
     DrawResult result;

@@ -4,6 +4,7 @@
 #include "document/DataKinds.h"
 #include "document/DocumentLimits.h"
 #include "document/ScriptedUi.h"
+#include "sound/spectrum3d/Spectrum3dSetUp.h"
 #include "view/DocumentView.h"
 #include "view/PlotRoutines.h"
 #include "view/Spectrum3dPicture.h"
@@ -31,10 +32,10 @@ struct TwoToneDoc {
         doc.m_nChannel = 2;
         doc.m_nTopLevel = 80;
         doc.m_nDynamicRange = 100;
-        EXPECT_EQ(doc.Allocate3dHistory(), 1);
+        EXPECT_EQ(Allocate3dHistory(doc), 1);
         for (int ch = 1; ch <= 2; ++ch)
             for (int r = 0; r < limits::kHistoryRows3D; ++r) {
-                float* row = const_cast<float*>(doc.History3dRow(ch, r));
+                float* row = const_cast<float*>(History3dRow(doc, ch, r));
                 for (int k = 0; k < kN / 2; ++k) row[k] = 0.01f;
                 row[kTone1] = row[kTone2] = 10000.0f;
             }
@@ -190,13 +191,13 @@ TEST(Spectrum3dLive, HistoriesAreFreedWhenAnotherKindIsDrawn) {
     for (int k : {kind::Spectrum3dFinished, kind::Spectrum3dRowDone, kind::Spectrum3dAveraging}) {
         t.doc.disp_mode1 = k;
         RenderDocumentView(t.doc, state, QSize(800, 1000));
-        EXPECT_NE(t.doc.History3dRow(1, 0), nullptr) << k;
-        EXPECT_NE(t.doc.History3dRow(2, 0), nullptr) << k;
+        EXPECT_NE(History3dRow(t.doc, 1, 0), nullptr) << k;
+        EXPECT_NE(History3dRow(t.doc, 2, 0), nullptr) << k;
     }
     t.doc.disp_mode1 = kind::None;
     RenderDocumentView(t.doc, state, QSize(800, 1000));
-    EXPECT_EQ(t.doc.History3dRow(1, 0), nullptr);
-    EXPECT_EQ(t.doc.History3dRow(2, 0), nullptr);
+    EXPECT_EQ(History3dRow(t.doc, 1, 0), nullptr);
+    EXPECT_EQ(History3dRow(t.doc, 2, 0), nullptr);
 }
 
 } // namespace

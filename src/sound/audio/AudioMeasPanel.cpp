@@ -20,6 +20,7 @@
 #include "sound/engine/StimulusWiring.h"
 #include "sound/settings/MeasConditions.h"
 #include "sound/spectrum/LevelSteps.h"
+#include "sound/spectrum/LiveSpectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ int RateIndexOf(int rate) {
 
 int BeginAudioMeasurement(CKymoDoc& doc, ISoundCard* card) {
     IDocumentUi& ui = doc.Ui();
-    doc.ClearAccumulators();
+    ClearAccumulators(doc);
     doc.m_nRealUpdates = 0;
     doc.m_bDualCh = 0;
     doc.m_bCorrMode = 0;

@@ -7,7 +7,7 @@
 // The correlation meter's control panel "自己/相互相関" without its widgets. It behaves as the
 // spectrum analyzer's panel (ON, OFF, dISP, interval, ranges, positions, "±50%", "Avr_",
 // "保存"); the group "相関表示" replaces the level group. The document computes the correlation
-// because the set-up (CKymoDoc::BeginCorrelationMeter) set m_bCorrMode.
+// because the set-up (BeginCorrelationMeter) set m_bCorrMode.
 class CCorrPanel : public CSpecAnaPanel {
 public:
     CCorrPanel(CKymoDoc& doc, ISoundCard& card);

@@ -1,8 +1,11 @@
 // The correlation meter's hand-over: the normalised auto- or cross-correlation of a captured
 // block, optionally averaged over the blocks since averaging was switched on.
+#include "sound/correlation/LiveCorrelation.h"
+
 #include "document/AnalysisMath.h"
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "sound/spectrum/LiveSpectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,52 +41,54 @@ void Average(float* x, float* accum, int n, int updates) {
 
 } // namespace
 
-int CKymoDoc::ComputeLiveCorrelation() {
-    const bool ok = PrepareCapturedBlock() != 0;
+int ComputeLiveCorrelation(CKymoDoc& doc) {
+    const bool ok = PrepareCapturedBlock(doc) != 0;
     if (ok) {
-        const int n = m_nPoints;
-        const bool two = m_nChannel == 2;
-        const bool cross = m_bDualCh != 0;
+        const int n = doc.m_nPoints;
+        const bool two = doc.m_nChannel == 2;
+        const bool cross = doc.m_bDualCh != 0;
         if (!two && cross) {
             // A mono capture has no second signal: it is silent.
-            std::fill_n(m_fWave2.begin(), n, 0.0f);
-            std::fill_n(m_fOpRe.begin(), n, 0.0f);
-            std::fill_n(m_fOpIm.begin(), n, 0.0f);
+            std::fill_n(doc.m_fWave2.begin(), n, 0.0f);
+            std::fill_n(doc.m_fOpRe.begin(), n, 0.0f);
+            std::fill_n(doc.m_fOpIm.begin(), n, 0.0f);
         }
         const bool second = two || cross;
-        const double var1 = PopulationVariance(m_fWave1.data(), n);
-        const double var2 = second ? PopulationVariance(m_fWave2.data(), n) : 0.0;
+        const double var1 = PopulationVariance(doc.m_fWave1.data(), n);
+        const double var2 = second ? PopulationVariance(doc.m_fWave2.data(), n) : 0.0;
         const double norm1 = cross ? std::sqrt(var1) * std::sqrt(var2) : var1;
         const double norm2 = cross ? 0.0 : var2;
-        m_fNormSum1 += norm1;
-        m_fNormSum2 += norm2;
+        doc.m_fNormSum1 += norm1;
+        doc.m_fNormSum2 += norm2;
 
-        DocForwardFft(*this, m_fRe.data(), m_fIm.data());
-        if (second) DocForwardFft(*this, m_fOpRe.data(), m_fOpIm.data());
-        const bool averaged = m_bAveraging && m_nRealUpdates > 0;
+        DocForwardFft(doc, doc.m_fRe.data(), doc.m_fIm.data());
+        if (second) DocForwardFft(doc, doc.m_fOpRe.data(), doc.m_fOpIm.data());
+        const bool averaged = doc.m_bAveraging && doc.m_nRealUpdates > 0;
         if (cross) {
-            CrossSpectrum(m_fRe.data(), m_fIm.data(), m_fOpRe.data(), m_fOpIm.data(), n);
+            CrossSpectrum(doc.m_fRe.data(), doc.m_fIm.data(), doc.m_fOpRe.data(),
+                          doc.m_fOpIm.data(), n);
             if (averaged) {
-                Average(m_fRe.data(), m_fAccum1.data(), n, m_nRealUpdates);
-                Average(m_fIm.data(), m_fAccum2.data(), n, m_nRealUpdates);
+                Average(doc.m_fRe.data(), doc.m_fAccum1.data(), n, doc.m_nRealUpdates);
+                Average(doc.m_fIm.data(), doc.m_fAccum2.data(), n, doc.m_nRealUpdates);
             }
         } else {
-            PowerSpectrum(m_fRe.data(), m_fIm.data(), n);
-            if (two) PowerSpectrum(m_fOpRe.data(), m_fOpIm.data(), n);
+            PowerSpectrum(doc.m_fRe.data(), doc.m_fIm.data(), n);
+            if (two) PowerSpectrum(doc.m_fOpRe.data(), doc.m_fOpIm.data(), n);
             if (averaged) {
-                Average(m_fRe.data(), m_fAccum1.data(), n, m_nRealUpdates);
-                if (two) Average(m_fOpRe.data(), m_fAccum2.data(), n, m_nRealUpdates);
+                Average(doc.m_fRe.data(), doc.m_fAccum1.data(), n, doc.m_nRealUpdates);
+                if (two) Average(doc.m_fOpRe.data(), doc.m_fAccum2.data(), n, doc.m_nRealUpdates);
             }
         }
         // The average normaliser with averaging on; a silent record (normaliser 0) gives 0.
-        const double updates = averaged ? m_nRealUpdates : 1.0;
-        CorrelationFromSpectrum(*this, m_fRe.data(), m_fIm.data(),
-                                averaged ? m_fNormSum1 / updates : norm1, m_fRe.data());
+        const double updates = averaged ? doc.m_nRealUpdates : 1.0;
+        CorrelationFromSpectrum(doc, doc.m_fRe.data(), doc.m_fIm.data(),
+                                averaged ? doc.m_fNormSum1 / updates : norm1, doc.m_fRe.data());
         if (two && !cross)
-            CorrelationFromSpectrum(*this, m_fOpRe.data(), m_fOpIm.data(),
-                                    averaged ? m_fNormSum2 / updates : norm2, m_fOpRe.data());
-        disp_mode1 = cross ? kind::LiveCrossCorr : kind::LiveAutoCorr;
+            CorrelationFromSpectrum(doc, doc.m_fOpRe.data(), doc.m_fOpIm.data(),
+                                    averaged ? doc.m_fNormSum2 / updates : norm2,
+                                    doc.m_fOpRe.data());
+        doc.disp_mode1 = cross ? kind::LiveCrossCorr : kind::LiveAutoCorr;
     }
-    RestoreCaptureArea();
+    RestoreCaptureArea(doc);
     return ok ? 1 : 0;
 }

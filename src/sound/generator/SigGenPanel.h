@@ -14,8 +14,8 @@ class ISoundCard;
 // their switches, channel buttons, sliders and boxes, "Stereo/Mono", "Fs=...", "Bit=..",
 // "Wave保存", and the storage-scope display of the output (no "SING", no "OvrSamp"). The
 // settings live in the document (m_sigGen; rate and width in m_nMeasRate / m_nMeasBits).
-// Opened after CKymoDoc::BeginSignalGenerator; after Close the owner calls
-// CKymoDoc::FinishOscilloscope.
+// Opened after BeginSignalGenerator; after Close the owner calls
+// FinishOscilloscope.
 class CSigGenPanel : public CScopeControls {
 public:
     static constexpr int kSliderSteps = 60;

@@ -7,30 +7,32 @@
 #include "sound/qt/CSpec3DDlg.h"
 #include "sound/qt/CSpec3DViewDlg.h"
 #include "sound/qt/ChosenCard.h"
+#include "sound/settings/MeasurementSetUp.h"
 #include "sound/spectrum3d/Spec3DPanel.h"
+#include "sound/spectrum3d/Spectrum3dSetUp.h"
 
 namespace {
 
 void CorrelationMeter(AppCommandContext& ctx, bool cross) {
     ISoundCard* card = ChosenCard(ctx);
-    if (!ctx.doc.BeginCorrelationMeter(card, cross)) return;
+    if (!BeginCorrelationMeter(ctx.doc, card, cross)) return;
     {
         CCorrDlg dlg(ctx.doc, *card, ctx.parent);
         dlg.exec();
     }
-    ctx.doc.FinishSpectrumAnalyzer();
+    FinishSpectrumAnalyzer(ctx.doc);
 }
 
 void Spectrum3d(AppCommandContext& ctx, bool logAxis, bool fromToolbar) {
     ISoundCard* card = ChosenCard(ctx);
-    if (!ctx.doc.Begin3dSpectrum(card, logAxis, fromToolbar)) return;
+    if (!Begin3dSpectrum(ctx.doc, card, logAxis, fromToolbar)) return;
     bool measured = false;
     {
         CSpec3DDlg dlg(ctx.doc, *card, ctx.parent);
         dlg.exec();
         measured = dlg.Panel().HasMeasured();
     }
-    ctx.doc.Finish3dSpectrum(measured);
+    Finish3dSpectrum(ctx.doc, measured);
     if (!measured) return;
     CSpec3DViewDlg control(ctx.doc, ctx.parent);
     control.exec();

@@ -8,29 +8,31 @@
 #include "sound/qt/CSigGenDlg.h"
 #include "sound/qt/CardPanel.h"
 #include "sound/qt/ChosenCard.h"
+#include "sound/scope/ScopeSetUp.h"
+#include "sound/servo/ServoSetUp.h"
 
 namespace {
 
 void ServoAnalyzer(AppCommandContext& ctx, bool fromToolbar) {
     ISoundCard* card = ChosenCard(ctx);
-    if (!ctx.doc.BeginServoAnalyzer(card, fromToolbar)) return;
+    if (!BeginServoAnalyzer(ctx.doc, card, fromToolbar)) return;
     {
         CServoAnaDlg dlg(ctx.doc, *card, ctx.parent);
         dlg.exec();
     }
-    ctx.doc.FinishServoAnalyzer();
+    FinishServoAnalyzer(ctx.doc);
 }
 
 // The oscilloscope and the signal generator: a card, the set-up, the panel, the finish step.
-template <class Dialog> void ScopeInstrument(AppCommandContext& ctx, int (CKymoDoc::*begin)()) {
+template <class Dialog> void ScopeInstrument(AppCommandContext& ctx, int (*begin)(CKymoDoc&)) {
     ISoundCard* card = CardOrReport(ctx);
     if (!card) return;
-    if (!(ctx.doc.*begin)()) return;
+    if (!begin(ctx.doc)) return;
     {
         Dialog dlg(ctx.doc, *card, ctx.parent);
         dlg.exec();
     }
-    ctx.doc.FinishOscilloscope();
+    FinishOscilloscope(ctx.doc);
 }
 
 } // namespace
@@ -43,12 +45,12 @@ SONALYX_APP_COMMAND(cmd::ID_SERVO_ANALYZER_TB, ctx) {
 }
 
 SONALYX_APP_COMMAND(cmd::ID_OSCILLOSCOPE, ctx) {
-    ScopeInstrument<COscilloDlg>(ctx, &CKymoDoc::BeginOscilloscope);
+    ScopeInstrument<COscilloDlg>(ctx, &BeginOscilloscope);
 }
 
 SONALYX_APP_COMMAND(cmd::ID_SIGNAL_GENERATOR, ctx) {
-    ScopeInstrument<CSigGenDlg>(ctx, &CKymoDoc::BeginSignalGenerator);
+    ScopeInstrument<CSigGenDlg>(ctx, &BeginSignalGenerator);
 }
 SONALYX_APP_COMMAND(cmd::ID_SIGNAL_GENERATOR_TB, ctx) {
-    ScopeInstrument<CSigGenDlg>(ctx, &CKymoDoc::BeginSignalGenerator);
+    ScopeInstrument<CSigGenDlg>(ctx, &BeginSignalGenerator);
 }

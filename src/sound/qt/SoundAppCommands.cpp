@@ -14,6 +14,7 @@
 #include "sound/qt/CardPanel.h"
 #include "sound/qt/ChosenCard.h"
 #include "sound/settings/MeasMessages.h"
+#include "sound/settings/MeasurementSetUp.h"
 
 #include <QSettings>
 
@@ -31,12 +32,12 @@ namespace {
 
 void SpectrumAnalyzer(AppCommandContext& ctx, bool fromToolbar) {
     ISoundCard* card = ChosenCard(ctx);
-    if (!ctx.doc.BeginSpectrumAnalyzer(card, fromToolbar)) return;
+    if (!BeginSpectrumAnalyzer(ctx.doc, card, fromToolbar)) return;
     {
         CSpecAnaDlg dlg(ctx.doc, *card, ctx.parent);
         dlg.exec();
     }
-    ctx.doc.FinishSpectrumAnalyzer();
+    FinishSpectrumAnalyzer(ctx.doc);
 }
 
 } // namespace

@@ -6,8 +6,8 @@ class ISoundCard;
 
 // The oscilloscope's control panel "オシロスコープ" without its widgets: the storage-scope
 // controls plus "SING" (single shot), "OvrSamp" (fourfold interpolation) and the input played
-// back unchanged. Opened after CKymoDoc::BeginOscilloscope; after Close the owner calls
-// CKymoDoc::FinishOscilloscope.
+// back unchanged. Opened after BeginOscilloscope; after Close the owner calls
+// FinishOscilloscope.
 class COscilloPanel : public CScopeControls {
 public:
     COscilloPanel(CKymoDoc& doc, ISoundCard& card);

@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "filters/PcmFilters.h"
+#include "sound/LiveResultSave.h"
 #include "sound/engine/SoundMessages.h"
 #include "sound/scope/ScopeMessages.h"
 #include "sound/scope/ScopeSweeps.h"
@@ -131,7 +132,7 @@ int CScopeControls::OnSave() {
     m_doc.m_scope.m_nPosStep1 = m_doc.m_bFixedPositions ? 5 : m_doc.m_nCh1PositionStep;
     m_doc.m_scope.m_nPosStep2 = m_doc.m_bFixedPositions ? -5 : m_doc.m_nCh2PositionStep;
     m_doc.m_scope.Derive();
-    const int written = m_doc.SaveLiveResult();
+    const int written = SaveLiveResult(m_doc);
     m_doc.m_nPoints = points;
     m_doc.m_fDt = dt;
     m_doc.m_scope = display;

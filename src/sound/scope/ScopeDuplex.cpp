@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "filters/PcmSample.h"
 #include "sound/DocBlockSink.h"
+#include "sound/scope/ScopeSetUp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,7 +60,7 @@ void CScopeDuplex::HandOver() {
     }
     Sink().SetBusy(true);
     ++m_stats.handedOver;
-    doc.ShowScopeSweep(m_nOver, m_nStep);
+    ShowScopeSweep(doc, m_nOver, m_nStep);
     if (m_bSinglePending) {
         m_bSinglePending = false;
         StopRSound();

@@ -1,4 +1,6 @@
 // The oscilloscope's set-up, its scope-display request and its finish step.
+#include "sound/scope/ScopeSetUp.h"
+
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/DocumentLimits.h"
@@ -34,79 +36,79 @@ int ScopeShow(const CKymoDoc& doc) {
 }
 } // namespace
 
-int CKymoDoc::BeginOscilloscope() {
-    const int stored = meas::RateOfIndex(m_nMeasRate);
-    if (m_nMeasRate < 0 || m_nMeasRate >= meas::kRateCount ||
+int BeginOscilloscope(CKymoDoc& doc) {
+    const int stored = meas::RateOfIndex(doc.m_nMeasRate);
+    if (doc.m_nMeasRate < 0 || doc.m_nMeasRate >= meas::kRateCount ||
         scope::SupportedRate(stored) != stored) {
-        m_ui.ShowMessage(scopemsg::kRateOnly);
-        m_nMeasRate = meas::kRate48000;
+        doc.Ui().ShowMessage(scopemsg::kRateOnly);
+        doc.m_nMeasRate = meas::kRate48000;
     }
-    const int rate = scope::SupportedRate(m_nSamplesPerSec);
-    m_nMeasRate = meas::IndexOfRate(rate);
-    if (m_nMeasBits != meas::kBits16) {
-        m_ui.ShowMessage(measmsg::kWidth16Only);
-        if (m_nMeasBits > meas::kBits16) {
-            m_nTopLevelStep -= kTopLevelDrop / 10;
-            m_nTopLevel -= kTopLevelDrop;
+    const int rate = scope::SupportedRate(doc.m_nSamplesPerSec);
+    doc.m_nMeasRate = meas::IndexOfRate(rate);
+    if (doc.m_nMeasBits != meas::kBits16) {
+        doc.Ui().ShowMessage(measmsg::kWidth16Only);
+        if (doc.m_nMeasBits > meas::kBits16) {
+            doc.m_nTopLevelStep -= kTopLevelDrop / 10;
+            doc.m_nTopLevel -= kTopLevelDrop;
         }
-        m_nMeasBits = meas::kBits16;
+        doc.m_nMeasBits = meas::kBits16;
     }
-    if (!m_bScopeCh1 && !m_bScopeCh2) {
-        m_ui.ShowMessage(measmsg::kBadChannels);
+    if (!doc.m_bScopeCh1 && !doc.m_bScopeCh2) {
+        doc.Ui().ShowMessage(measmsg::kBadChannels);
         return 0;
     }
-    m_nScopeOver = m_nScopeOver == 4 ? 4 : 1;
-    PrepareScopeDisplay(*this, rate, m_nScopeOver);
+    doc.m_nScopeOver = doc.m_nScopeOver == 4 ? 4 : 1;
+    PrepareScopeDisplay(doc, rate, doc.m_nScopeOver);
     return 1;
 }
 
-void CKymoDoc::ShowScopeSweep(int over, int step) {
-    m_nScopeOver = over;
-    m_fDt = static_cast<float>(std::max(step, 1)) / static_cast<float>(m_nSamplesPerSec);
-    ++m_nRealUpdates;
-    disp_mode1 = kind::LiveScope;
-    m_nScopeShow = ScopeShow(*this);
-    UpdateAllViews();
+void ShowScopeSweep(CKymoDoc& doc, int over, int step) {
+    doc.m_nScopeOver = over;
+    doc.m_fDt = static_cast<float>(std::max(step, 1)) / static_cast<float>(doc.m_nSamplesPerSec);
+    ++doc.m_nRealUpdates;
+    doc.disp_mode1 = kind::LiveScope;
+    doc.m_nScopeShow = ScopeShow(doc);
+    doc.UpdateAllViews();
 }
 
-void CKymoDoc::FinishOscilloscope() {
-    if (m_nRealUpdates > 0) {
-        DropHeldWave();
-        ReleaseWaveImage();
-        const int over = m_nScopeOver == 4 ? 4 : 1;
-        m_nPoints = std::min(m_nPoints * over, limits::kWaveCapacity);
-        m_fDt = m_fDt / static_cast<float>(over);
+void FinishOscilloscope(CKymoDoc& doc) {
+    if (doc.m_nRealUpdates > 0) {
+        doc.DropHeldWave();
+        doc.ReleaseWaveImage();
+        const int over = doc.m_nScopeOver == 4 ? 4 : 1;
+        doc.m_nPoints = std::min(doc.m_nPoints * over, limits::kWaveCapacity);
+        doc.m_fDt = doc.m_fDt / static_cast<float>(over);
         // The record keeps the display it was shown with, and saves it with an "OSC1" file.
-        m_nScopeShow = ScopeShow(*this);
-        m_scope.m_nRangeExp1 = m_nCh1RangeExp;
-        m_scope.m_nRangeExp2 = m_nCh2RangeExp;
-        m_scope.m_nPosStep1 = m_bFixedPositions ? 5 : m_nCh1PositionStep;
-        m_scope.m_nPosStep2 = m_bFixedPositions ? -5 : m_nCh2PositionStep;
-        m_scope.Derive();
-        disp_mode1 = kind::Scope;
-    } else if (!RestoreHeldWave()) {
+        doc.m_nScopeShow = ScopeShow(doc);
+        doc.m_scope.m_nRangeExp1 = doc.m_nCh1RangeExp;
+        doc.m_scope.m_nRangeExp2 = doc.m_nCh2RangeExp;
+        doc.m_scope.m_nPosStep1 = doc.m_bFixedPositions ? 5 : doc.m_nCh1PositionStep;
+        doc.m_scope.m_nPosStep2 = doc.m_bFixedPositions ? -5 : doc.m_nCh2PositionStep;
+        doc.m_scope.Derive();
+        doc.disp_mode1 = kind::Scope;
+    } else if (!doc.RestoreHeldWave()) {
         // Nothing was shown: a recording set aside comes back as it was.
-        disp_mode1 = kind::None;
+        doc.disp_mode1 = kind::None;
     }
-    m_bRealBusy = 0;
-    UpdateAllViews();
+    doc.m_bRealBusy = 0;
+    doc.UpdateAllViews();
 }
 
-int CKymoDoc::BeginSignalGenerator() {
-    const int stored = meas::RateOfIndex(m_nMeasRate);
-    if (m_nMeasRate < 0 || m_nMeasRate >= meas::kRateCount ||
+int BeginSignalGenerator(CKymoDoc& doc) {
+    const int stored = meas::RateOfIndex(doc.m_nMeasRate);
+    if (doc.m_nMeasRate < 0 || doc.m_nMeasRate >= meas::kRateCount ||
         scope::SupportedRate(stored) != stored)
-        m_ui.ShowMessage(siggenmsg::kRateOnly);
-    const int rate = scope::SupportedRate(m_nSamplesPerSec);
-    m_nMeasRate = meas::IndexOfRate(rate);
-    if (m_nMeasBits == meas::kBits8) {
-        m_ui.ShowMessage(siggenmsg::kWidth16Up);
-        m_nMeasBits = meas::kBits16;
+        doc.Ui().ShowMessage(siggenmsg::kRateOnly);
+    const int rate = scope::SupportedRate(doc.m_nSamplesPerSec);
+    doc.m_nMeasRate = meas::IndexOfRate(rate);
+    if (doc.m_nMeasBits == meas::kBits8) {
+        doc.Ui().ShowMessage(siggenmsg::kWidth16Up);
+        doc.m_nMeasBits = meas::kBits16;
     }
-    m_nMeasBits = std::clamp(m_nMeasBits, 1, 3);
-    m_sigGen.rate = rate;
-    m_sigGen.widthCode = m_nMeasBits;
-    if (!m_bScopeCh1 && !m_bScopeCh2) m_bScopeCh1 = m_bScopeCh2 = 1;
-    PrepareScopeDisplay(*this, rate, 1);
+    doc.m_nMeasBits = std::clamp(doc.m_nMeasBits, 1, 3);
+    doc.m_sigGen.rate = rate;
+    doc.m_sigGen.widthCode = doc.m_nMeasBits;
+    if (!doc.m_bScopeCh1 && !doc.m_bScopeCh2) doc.m_bScopeCh1 = doc.m_bScopeCh2 = 1;
+    PrepareScopeDisplay(doc, rate, 1);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "document/DataKinds.h"
 #include "document/TransferDelay.h"
 #include "dsp/Rand15.h"
+#include "filters/DecimationFilter.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/engine/SoundMessages.h"
 #include "sound/engine/StimulusWiring.h"
@@ -42,9 +43,8 @@ bool CServoAnaPanel::OnStart() {
     // H = X2 / X1: the excitation must come back on both inputs.
     if (excitation != servo::kExternal) WarnStimulusNotCarried(m_doc.Ui(), Engine().Card(), {1, 2});
     const int rate = meas::RateOfIndex(m_doc.m_nMeasRate);
-    const std::vector<double> taps = m_doc.m_nDownExp != 0
-                                         ? CKymoDoc::DecimationFilter(rate, m_doc.m_nPow)
-                                         : std::vector<double>();
+    const std::vector<double> taps =
+        m_doc.m_nDownExp != 0 ? DecimationFilter(rate, m_doc.m_nPow) : std::vector<double>();
     m_servo.Arm(excitation, taps, m_seed ? *m_seed : CRand15::ClockSeed());
     return CSpecAnaPanel::OnStart();
 }

@@ -10,7 +10,7 @@
 // The servo analyzer's control panel "ｻｰﾎﾞｱﾅﾗｲｻﾞｰ" without its widgets: the spectrum analyzer's
 // panel with the excitation combo. Its engine plays the excitation and aligns each block to it;
 // the document computes H = X2 / X1 (request code 5). Opened after
-// CKymoDoc::BeginServoAnalyzer; after Close the owner calls CKymoDoc::FinishServoAnalyzer.
+// BeginServoAnalyzer; after Close the owner calls FinishServoAnalyzer.
 class CServoAnaPanel : public CSpecAnaPanel {
 public:
     CServoAnaPanel(CKymoDoc& doc, ISoundCard& card);

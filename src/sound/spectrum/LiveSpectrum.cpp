@@ -1,5 +1,7 @@
 // The spectrum of a captured block (the spectrum analyzer's hand-over), and the two-channel
 // ratio of the servo analyzer (its hand-over, code 5).
+#include "sound/spectrum/LiveSpectrum.h"
+
 #include "document/AnalysisMath.h"
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
@@ -9,28 +11,29 @@
 #include "sound/servo/LiveCoherence.h"
 #include "sound/servo/ServoExcitation.h"
 #include "sound/settings/MeasConditions.h"
+#include "sound/spectrum/CaptureArea.h"
 
 #include <algorithm>
 #include <cmath>
 
-void CKymoDoc::ClearAccumulators() {
-    std::fill(m_fAccum1.begin(), m_fAccum1.end(), 0.0f);
-    std::fill(m_fAccum2.begin(), m_fAccum2.end(), 0.0f);
-    m_fNormSum1 = 0.0;
-    m_fNormSum2 = 0.0;
+void ClearAccumulators(CKymoDoc& doc) {
+    std::fill(doc.m_fAccum1.begin(), doc.m_fAccum1.end(), 0.0f);
+    std::fill(doc.m_fAccum2.begin(), doc.m_fAccum2.end(), 0.0f);
+    doc.m_fNormSum1 = 0.0;
+    doc.m_fNormSum2 = 0.0;
 }
 
-void CKymoDoc::ConvertCapturedBlock(int start, int count, bool allowWindow) {
-    const bool eight = m_nBitsPerSample == 8;
-    const int channels = m_nChannel;
+void ConvertCapturedBlock(CKymoDoc& doc, int start, int count, bool allowWindow) {
+    const bool eight = doc.m_nBitsPerSample == 8;
+    const int channels = doc.m_nChannel;
     const float off1 =
-        eight ? m_fOffset8L * meas::kPercentTo8Bit : m_fOffset16L * meas::kPercentTo16Bit;
+        eight ? doc.m_fOffset8L * meas::kPercentTo8Bit : doc.m_fOffset16L * meas::kPercentTo16Bit;
     const float off2 =
-        eight ? m_fOffset8R * meas::kPercentTo8Bit : m_fOffset16R * meas::kPercentTo16Bit;
-    const bool windowed = allowWindow && wnd::Applies(m_nWindowType);
-    const std::uint8_t* data = m_pWaveData;
+        eight ? doc.m_fOffset8R * meas::kPercentTo8Bit : doc.m_fOffset16R * meas::kPercentTo16Bit;
+    const bool windowed = allowWindow && wnd::Applies(doc.m_nWindowType);
+    const std::uint8_t* data = doc.m_pWaveData;
     for (int i = 0; i < count; ++i) {
-        const std::uint8_t* frame = data + static_cast<std::size_t>(start + i) * m_nBlockSize;
+        const std::uint8_t* frame = data + static_cast<std::size_t>(start + i) * doc.m_nBlockSize;
         float x1 = eight ? static_cast<float>(pcmio::Read8(frame)) - off1
                          : static_cast<float>(pcmio::Read16(frame)) - off1;
         float x2 = 0.0f;
@@ -38,14 +41,14 @@ void CKymoDoc::ConvertCapturedBlock(int start, int count, bool allowWindow) {
             x2 = eight ? static_cast<float>(pcmio::Read8(frame + 1)) - off2
                        : static_cast<float>(pcmio::Read16(frame + 2)) - off2;
         if (windowed) {
-            x1 *= m_fWindow[i];
-            x2 *= m_fWindow[i];
+            x1 *= doc.m_fWindow[i];
+            x2 *= doc.m_fWindow[i];
         }
-        m_fWave1[i] = m_fRe[i] = x1;
-        m_fIm[i] = 0.0f;
+        doc.m_fWave1[i] = doc.m_fRe[i] = x1;
+        doc.m_fIm[i] = 0.0f;
         if (channels == 2) {
-            m_fWave2[i] = m_fOpRe[i] = x2;
-            m_fOpIm[i] = 0.0f;
+            doc.m_fWave2[i] = doc.m_fOpRe[i] = x2;
+            doc.m_fOpIm[i] = 0.0f;
         }
     }
 }
@@ -57,81 +60,86 @@ bool MeasuresRatio(const CKymoDoc& doc) {
 }
 } // namespace
 
-bool CKymoDoc::LiveWindowAllowed() const {
+bool LiveWindowAllowed(const CKymoDoc& doc) {
     // The servo analyzer windows only its random excitations; the TSP is periodic in the block.
-    return !MeasuresRatio(*this) || servo::IsWindowed(m_nExcitation);
+    return !MeasuresRatio(doc) || servo::IsWindowed(doc.m_nExcitation);
 }
 
-int CKymoDoc::PrepareCapturedBlock() {
-    const int capturedRate = m_nSamplesPerSec;
-    const int d = -m_nDownExp;
+int PrepareCapturedBlock(CKymoDoc& doc) {
+    const int capturedRate = doc.m_nSamplesPerSec;
+    const int d = -doc.m_nDownExp;
     bool ok = true;
-    for (int pass = 0; pass < d && ok; ++pass) ok = DecimateWave() != 0;
-    m_fDt = static_cast<float>(std::ldexp(1.0, d) / capturedRate);
+    for (int pass = 0; pass < d && ok; ++pass) ok = doc.DecimateWave() != 0;
+    doc.m_fDt = static_cast<float>(std::ldexp(1.0, d) / capturedRate);
 
     const int start = 0;
-    const int count = std::min(m_nAnalyseCount > 0 ? m_nAnalyseCount : m_nPoints, 32768);
-    if (!ok || !HasWave() || m_nFrames < start + count || count != m_nPoints) return 0;
+    const int count =
+        std::min(doc.m_nAnalyseCount > 0 ? doc.m_nAnalyseCount : doc.m_nPoints, 32768);
+    if (!ok || !doc.HasWave() || doc.m_nFrames < start + count || count != doc.m_nPoints) return 0;
     // Without a window the loop characteristic may open the measured loop.
-    const bool ratio = MeasuresRatio(*this);
-    const bool allowWindow = LiveWindowAllowed();
-    ConvertCapturedBlock(start, count, allowWindow);
-    const bool windowed = allowWindow && wnd::Applies(m_nWindowType);
-    if (ratio && !windowed && m_bCharUsed) ApplyLoopCharacteristic(count);
+    const bool ratio = MeasuresRatio(doc);
+    const bool allowWindow = LiveWindowAllowed(doc);
+    ConvertCapturedBlock(doc, start, count, allowWindow);
+    const bool windowed = allowWindow && wnd::Applies(doc.m_nWindowType);
+    if (ratio && !windowed && doc.m_bCharUsed) ApplyLoopCharacteristic(doc, count);
     return 1;
 }
 
-void CKymoDoc::ApplyLoopCharacteristic(int count) {
-    if (m_nCharacteristic != meas::kOpenPlus && m_nCharacteristic != meas::kOpenMinus) return;
-    const float sign = m_nCharacteristic == meas::kOpenPlus ? 1.0f : -1.0f;
-    for (int i = 0; i < count; ++i) m_fWave1[i] = m_fRe[i] = m_fRe[i] + sign * m_fOpRe[i];
+void ApplyLoopCharacteristic(CKymoDoc& doc, int count) {
+    if (doc.m_nCharacteristic != meas::kOpenPlus && doc.m_nCharacteristic != meas::kOpenMinus)
+        return;
+    const float sign = doc.m_nCharacteristic == meas::kOpenPlus ? 1.0f : -1.0f;
+    for (int i = 0; i < count; ++i)
+        doc.m_fWave1[i] = doc.m_fRe[i] = doc.m_fRe[i] + sign * doc.m_fOpRe[i];
 }
 
-void CKymoDoc::RestoreCaptureArea() {
-    if (m_nDownExp != 0) AllocateCaptureArea();
+void RestoreCaptureArea(CKymoDoc& doc) {
+    if (doc.m_nDownExp != 0) AllocateCaptureArea(doc);
 }
 
-int CKymoDoc::ComputeLiveSpectrum() {
-    const bool ok = PrepareCapturedBlock() != 0;
+int ComputeLiveSpectrum(CKymoDoc& doc) {
+    const bool ok = PrepareCapturedBlock(doc) != 0;
     if (ok) {
-        const int n = m_nPoints;
-        const bool two = m_nChannel == 2;
-        DocForwardFft(*this, m_fRe.data(), m_fIm.data());
-        if (two) DocForwardFft(*this, m_fOpRe.data(), m_fOpIm.data());
-        if (m_bDualCh && two) {
-            AccumulateLiveCoherence(*this);
-            TransferRatio(m_fRe.data(), m_fIm.data(), m_fOpRe.data(), m_fOpIm.data(), n,
-                          m_fRe.data(), m_fIm.data());
-            if (m_bAveraging && m_nRealUpdates > 0) {
-                const float updates = static_cast<float>(m_nRealUpdates);
+        const int n = doc.m_nPoints;
+        const bool two = doc.m_nChannel == 2;
+        DocForwardFft(doc, doc.m_fRe.data(), doc.m_fIm.data());
+        if (two) DocForwardFft(doc, doc.m_fOpRe.data(), doc.m_fOpIm.data());
+        if (doc.m_bDualCh && two) {
+            AccumulateLiveCoherence(doc);
+            TransferRatio(doc.m_fRe.data(), doc.m_fIm.data(), doc.m_fOpRe.data(),
+                          doc.m_fOpIm.data(), n, doc.m_fRe.data(), doc.m_fIm.data());
+            if (doc.m_bAveraging && doc.m_nRealUpdates > 0) {
+                const float updates = static_cast<float>(doc.m_nRealUpdates);
                 for (int k = 0; k < n; ++k) {
-                    m_fAccum1[k] += m_fRe[k];
-                    m_fAccum2[k] += m_fIm[k];
-                    m_fRe[k] = m_fAccum1[k] / updates;
-                    m_fIm[k] = m_fAccum2[k] / updates;
+                    doc.m_fAccum1[k] += doc.m_fRe[k];
+                    doc.m_fAccum2[k] += doc.m_fIm[k];
+                    doc.m_fRe[k] = doc.m_fAccum1[k] / updates;
+                    doc.m_fIm[k] = doc.m_fAccum2[k] / updates;
                 }
             }
-            disp_mode1 = kind::LiveTransfer;
-            UpdateTransferDelay(*this);
+            doc.disp_mode1 = kind::LiveTransfer;
+            UpdateTransferDelay(doc);
         } else {
             for (int k = 0; k < n; ++k) {
-                m_fRe[k] = std::sqrt(m_fRe[k] * m_fRe[k] + m_fIm[k] * m_fIm[k]);
-                if (two) m_fOpRe[k] = std::sqrt(m_fOpRe[k] * m_fOpRe[k] + m_fOpIm[k] * m_fOpIm[k]);
+                doc.m_fRe[k] = std::sqrt(doc.m_fRe[k] * doc.m_fRe[k] + doc.m_fIm[k] * doc.m_fIm[k]);
+                if (two)
+                    doc.m_fOpRe[k] = std::sqrt(doc.m_fOpRe[k] * doc.m_fOpRe[k] +
+                                               doc.m_fOpIm[k] * doc.m_fOpIm[k]);
             }
-            if (m_bAveraging && m_nRealUpdates > 0) {
-                const float updates = static_cast<float>(m_nRealUpdates);
+            if (doc.m_bAveraging && doc.m_nRealUpdates > 0) {
+                const float updates = static_cast<float>(doc.m_nRealUpdates);
                 for (int k = 0; k < n; ++k) {
-                    m_fAccum1[k] += m_fRe[k];
-                    m_fRe[k] = m_fAccum1[k] / updates;
+                    doc.m_fAccum1[k] += doc.m_fRe[k];
+                    doc.m_fRe[k] = doc.m_fAccum1[k] / updates;
                     if (two) {
-                        m_fAccum2[k] += m_fOpRe[k];
-                        m_fOpRe[k] = m_fAccum2[k] / updates;
+                        doc.m_fAccum2[k] += doc.m_fOpRe[k];
+                        doc.m_fOpRe[k] = doc.m_fAccum2[k] / updates;
                     }
                 }
             }
-            disp_mode1 = kind::LiveSpectrum;
+            doc.disp_mode1 = kind::LiveSpectrum;
         }
     }
-    RestoreCaptureArea();
+    RestoreCaptureArea(doc);
     return ok ? 1 : 0;
 }

@@ -3,12 +3,15 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "sound/DocBlockSink.h"
+#include "sound/LiveResultSave.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/engine/SoundMessages.h"
 #include "sound/engine/SoundReports.h"
 #include "sound/settings/MeasConditions.h"
 #include "sound/settings/MeasMessages.h"
+#include "sound/spectrum/CaptureArea.h"
 #include "sound/spectrum/LevelSteps.h"
+#include "sound/spectrum/LiveSpectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +53,7 @@ bool CSpecAnaPanel::OnStart() {
     }
     m_doc.m_nRealUpdates = 0;
     m_doc.m_fLoopDelayMs = -1.0f;
-    m_doc.ClearAccumulators();
+    ClearAccumulators(m_doc);
     const int rate = meas::RateOfIndex(m_doc.m_nMeasRate);
     const int bits = m_doc.m_nMeasBits == meas::kBits8 ? 8 : 16;
     const int channels = IsStereo() ? 2 : 1;
@@ -69,7 +72,7 @@ bool CSpecAnaPanel::OnStart() {
 }
 
 int CSpecAnaPanel::EngineLength() const {
-    return m_doc.CaptureFrames();
+    return CaptureFrames(m_doc);
 }
 
 void CSpecAnaPanel::OnDisp() {
@@ -83,7 +86,7 @@ void CSpecAnaPanel::Close() {
 
 void CSpecAnaPanel::OnAverage() {
     m_doc.m_bAveraging = m_doc.m_bAveraging ? 0 : 1;
-    if (m_doc.m_bAveraging) m_doc.ClearAccumulators();
+    if (m_doc.m_bAveraging) ClearAccumulators(m_doc);
     m_doc.m_nRealUpdates = 0;
 }
 
@@ -93,7 +96,7 @@ int CSpecAnaPanel::OnSave() {
         return 0;
     }
     m_engine->StopRSound();
-    return m_doc.SaveLiveResult();
+    return SaveLiveResult(m_doc);
 }
 
 void CSpecAnaPanel::OnFixedPositions(bool on) {

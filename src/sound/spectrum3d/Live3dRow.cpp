@@ -1,8 +1,11 @@
 // The 3D spectrum analyzer's hand-over: one averaged amplitude spectrum per row of the history.
+#include "sound/spectrum3d/Live3dRow.h"
+
 #include "document/AnalysisMath.h"
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/DocumentLimits.h"
+#include "sound/spectrum/LiveSpectrum.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,38 +23,41 @@ void AverageMagnitude(float* re, const float* im, float* accum, int n, int updat
 
 } // namespace
 
-int CKymoDoc::ComputeLive3dRow() {
+int ComputeLive3dRow(CKymoDoc& doc) {
     // With "Repeat" the history starts again once the last live row has been shown.
-    if (m_nRow3D >= limits::kLiveRows3D && !m_bStopAtEnd3D) m_nRow3D = 0;
-    const bool full = m_nRow3D < 0 || m_nRow3D >= limits::kLiveRows3D;
-    if (full || m_nBins3D != m_nPoints / 2 || !m_pHistory3D1) {
-        RestoreCaptureArea();
+    if (doc.m_nRow3D >= limits::kLiveRows3D && !doc.m_bStopAtEnd3D) doc.m_nRow3D = 0;
+    const bool full = doc.m_nRow3D < 0 || doc.m_nRow3D >= limits::kLiveRows3D;
+    if (full || doc.m_nBins3D != doc.m_nPoints / 2 || !doc.m_pHistory3D1) {
+        RestoreCaptureArea(doc);
         return 0;
     }
-    const bool ok = PrepareCapturedBlock() != 0;
+    const bool ok = PrepareCapturedBlock(doc) != 0;
     if (ok) {
-        const int n = m_nPoints;
-        const bool two = m_nChannel == 2 && m_pHistory3D2;
-        const int updates = std::max(m_nRealUpdates, 1);
-        DocForwardFft(*this, m_fRe.data(), m_fIm.data());
-        AverageMagnitude(m_fRe.data(), m_fIm.data(), m_fAccum1.data(), n, updates);
-        std::copy_n(m_fRe.begin(), m_nBins3D,
-                    m_pHistory3D1.get() + static_cast<std::size_t>(m_nRow3D) * m_nBins3D);
+        const int n = doc.m_nPoints;
+        const bool two = doc.m_nChannel == 2 && doc.m_pHistory3D2;
+        const int updates = std::max(doc.m_nRealUpdates, 1);
+        DocForwardFft(doc, doc.m_fRe.data(), doc.m_fIm.data());
+        AverageMagnitude(doc.m_fRe.data(), doc.m_fIm.data(), doc.m_fAccum1.data(), n, updates);
+        std::copy_n(doc.m_fRe.begin(), doc.m_nBins3D,
+                    doc.m_pHistory3D1.get() +
+                        static_cast<std::size_t>(doc.m_nRow3D) * doc.m_nBins3D);
         if (two) {
-            DocForwardFft(*this, m_fOpRe.data(), m_fOpIm.data());
-            AverageMagnitude(m_fOpRe.data(), m_fOpIm.data(), m_fAccum2.data(), n, updates);
-            std::copy_n(m_fOpRe.begin(), m_nBins3D,
-                        m_pHistory3D2.get() + static_cast<std::size_t>(m_nRow3D) * m_nBins3D);
+            DocForwardFft(doc, doc.m_fOpRe.data(), doc.m_fOpIm.data());
+            AverageMagnitude(doc.m_fOpRe.data(), doc.m_fOpIm.data(), doc.m_fAccum2.data(), n,
+                             updates);
+            std::copy_n(doc.m_fOpRe.begin(), doc.m_nBins3D,
+                        doc.m_pHistory3D2.get() +
+                            static_cast<std::size_t>(doc.m_nRow3D) * doc.m_nBins3D);
         }
-        if (updates >= m_nAvgCount3D) {
-            m_nRealUpdates = 0;
-            ClearAccumulators();
-            ++m_nRow3D;
-            disp_mode1 = kind::Spectrum3dRowDone;
+        if (updates >= doc.m_nAvgCount3D) {
+            doc.m_nRealUpdates = 0;
+            ClearAccumulators(doc);
+            ++doc.m_nRow3D;
+            doc.disp_mode1 = kind::Spectrum3dRowDone;
         } else {
-            disp_mode1 = kind::Spectrum3dAveraging;
+            doc.disp_mode1 = kind::Spectrum3dAveraging;
         }
     }
-    RestoreCaptureArea();
+    RestoreCaptureArea(doc);
     return ok ? 1 : 0;
 }

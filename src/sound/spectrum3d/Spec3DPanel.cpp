@@ -5,7 +5,9 @@
 #include "document/DocumentUi.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/engine/SoundMessages.h"
+#include "sound/spectrum/LiveSpectrum.h"
 #include "sound/spectrum3d/CSpec3DEngine.h"
+#include "sound/spectrum3d/Spectrum3dSetUp.h"
 
 #include <algorithm>
 #include <memory>
@@ -35,7 +37,7 @@ bool CSpec3DPanel::OnStart() {
         m_doc.Ui().ShowMessage(sndmsg::kMeasuring);
         return false;
     }
-    if (!m_doc.Allocate3dHistory()) {
+    if (!Allocate3dHistory(m_doc)) {
         m_doc.Ui().ShowMessage(sndmsg::kAllocFailed, MessageIcon::Error);
         return false;
     }
@@ -60,7 +62,7 @@ bool CSpec3DPanel::SpinAllowed() {
         return false;
     }
     m_doc.m_nRealUpdates = 0;
-    m_doc.ClearAccumulators();
+    ClearAccumulators(m_doc);
     return true;
 }
 

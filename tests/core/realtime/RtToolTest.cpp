@@ -17,6 +17,7 @@
 #include "realtime/RtWindowFirTool.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/devices/VirtualSoundCard.h"
+#include "sound/spectrum/LiveSpectrum.h"
 #include "support/RtRecording.h"
 #include "support/WavBuilder.h"
 
@@ -147,7 +148,7 @@ TEST(RtFilterTool, MonitorSpectrumIsSmoothedWithTheSettingsWeight) {
         doc.MakeWindow(0, 0, wnd::Kaiser, n);
         const std::vector<float> window(doc.m_fWindow.begin(), doc.m_fWindow.begin() + n);
         doc.MakeWindow(0, 0, wnd::Rectangular, doc.m_nPoints);
-        doc.ClearAccumulators();
+        ClearAccumulators(doc);
         doc.m_nSmoothing = c.smoothing;
         const double pi = std::acos(-1.0);
         for (int i = 0; i < n; ++i) {

@@ -7,6 +7,7 @@
 #include "sound/settings/MeasConditions.h"
 #include "sound/spectrum3d/Spec3DPanel.h"
 #include "sound/spectrum3d/Spec3DViewControl.h"
+#include "sound/spectrum3d/Spectrum3dSetUp.h"
 #include "support/FakeSoundCard.h"
 #include "support/WavBuilder.h"
 
@@ -41,7 +42,7 @@ struct Run3d {
         doc.m_nAvgExp3D = avgExp;
         doc.m_bStopAtEnd3D = repeat ? 0 : 1;
         doc.SetUpdateListener([this] { ++redraws; });
-        ASSERT_EQ(doc.Begin3dSpectrum(&card, true, true), 1)
+        ASSERT_EQ(Begin3dSpectrum(doc, &card, true, true), 1)
             << ::testing::PrintToString(ui.MessageTexts());
         panel = std::make_unique<CSpec3DPanel>(doc, card);
         if (start) {
@@ -75,8 +76,8 @@ TEST(Live3dSpectrum, RowsAreTheAveragedSpectraOfTheFileAnalysis) {
     ASSERT_NO_FATAL_FAILURE(run.Open(2, 1, false));
     EXPECT_EQ(run.doc.m_nAvgCount3D, 10);
     EXPECT_EQ(run.doc.disp_mode1, kind::Spectrum3dStart);
-    ASSERT_NE(run.doc.History3dRow(1, 399), nullptr); // allocated at ON, before any block
-    ASSERT_NE(run.doc.History3dRow(2, 0), nullptr);
+    ASSERT_NE(History3dRow(run.doc, 1, 399), nullptr); // allocated at ON, before any block
+    ASSERT_NE(History3dRow(run.doc, 2, 0), nullptr);
     EXPECT_EQ(run.doc.m_nBins3D, kN / 2);
     std::vector<int> analysed;
     for (int b = 0; b < 10; ++b) {
@@ -102,8 +103,8 @@ TEST(Live3dSpectrum, RowsAreTheAveragedSpectraOfTheFileAnalysis) {
     setup.windowType = 7;
     ASSERT_EQ(file.OnSetUpFileAnalysis(analysis::Spectrum, setup), 1);
     ASSERT_EQ(file.RunAveragingPass(10), 1);
-    const float* row1 = run.doc.History3dRow(1, 0);
-    const float* row2 = run.doc.History3dRow(2, 0);
+    const float* row1 = History3dRow(run.doc, 1, 0);
+    const float* row2 = History3dRow(run.doc, 2, 0);
     for (int k = 0; k < kN / 2; ++k) {
         ASSERT_NEAR(row1[k], file.m_fRe[k], 1e-3 + 2e-5 * file.m_fRe[8]) << k;
         ASSERT_NEAR(row2[k], file.m_fOpRe[k], 1e-3 + 2e-5 * file.m_fOpRe[8]) << k;
@@ -119,8 +120,8 @@ TEST(Live3dSpectrum, StopsWhenTheHistoryIsFull) {
     for (int b = 0; b < limits::kLiveRows3D; ++b) run.Feed(100.0 + b);
     EXPECT_EQ(run.doc.m_nRow3D, 399);
     EXPECT_TRUE(run.panel->IsRunning());
-    EXPECT_EQ(run.doc.History3dRow(1, limits::kHistoryRows3D), nullptr);
-    const float last = run.doc.History3dRow(1, 398)[8];
+    EXPECT_EQ(History3dRow(run.doc, 1, limits::kHistoryRows3D), nullptr);
+    const float last = History3dRow(run.doc, 1, 398)[8];
     EXPECT_NEAR(last, (100.0 + 398) / 2, 1.0); // bin 8 of a full-scale-free tone: A/2
     const long long handed = run.panel->Engine().Stats().handedOver;
     run.Feed(5000.0);
@@ -130,8 +131,8 @@ TEST(Live3dSpectrum, StopsWhenTheHistoryIsFull) {
     EXPECT_EQ(run.panel->Engine().Stats().handedOver, handed);
     EXPECT_EQ(run.doc.m_nRealUpdates, 0);
     EXPECT_EQ(run.doc.m_nRow3D, 399);
-    EXPECT_FLOAT_EQ(run.doc.History3dRow(1, 398)[8], last);
-    EXPECT_EQ(run.doc.History3dRow(1, 399)[8], 0.0f);
+    EXPECT_FLOAT_EQ(History3dRow(run.doc, 1, 398)[8], last);
+    EXPECT_EQ(History3dRow(run.doc, 1, 399)[8], 0.0f);
 }
 
 // With "Repeat" the view is shown the 399th row (m_nRow3D = 399) before the history starts again
@@ -150,9 +151,9 @@ TEST(Live3dSpectrum, RepeatWrapsToRowZero) {
     run.Feed(3000.0);
     EXPECT_TRUE(run.panel->IsRunning());
     EXPECT_EQ(run.doc.m_nRow3D, 2);
-    EXPECT_NEAR(run.doc.History3dRow(1, 0)[8], 1500.0, 5.0);
-    EXPECT_NEAR(run.doc.History3dRow(1, 2)[8], 50.0, 1.0); // an old row, not drawn any more
-    EXPECT_EQ(run.doc.History3dRow(1, 399)[8], 0.0f);
+    EXPECT_NEAR(History3dRow(run.doc, 1, 0)[8], 1500.0, 5.0);
+    EXPECT_NEAR(History3dRow(run.doc, 1, 2)[8], 50.0, 1.0); // an old row, not drawn any more
+    EXPECT_EQ(History3dRow(run.doc, 1, 399)[8], 0.0f);
     ASSERT_EQ(rowsShown.size(), 401u);
     EXPECT_EQ(rowsShown[398], 399);
     EXPECT_EQ(rowsShown[399], 1);
@@ -203,10 +204,10 @@ TEST(Live3dSpectrum, PanelSpinsAndRestart) {
     EXPECT_TRUE(run.panel->RepeatOn());
     ASSERT_TRUE(run.panel->OnStart());
     EXPECT_EQ(run.doc.m_nRow3D, 0);
-    EXPECT_EQ(run.doc.History3dRow(1, 0)[8], 0.0f);
+    EXPECT_EQ(History3dRow(run.doc, 1, 0)[8], 0.0f);
     run.panel->Close();
     EXPECT_EQ(run.doc.m_bLiveView, 0);
-    run.doc.Finish3dSpectrum(run.panel->HasMeasured());
+    Finish3dSpectrum(run.doc, run.panel->HasMeasured());
     EXPECT_EQ(run.doc.disp_mode1, kind::Spectrum3dFinished);
     EXPECT_FALSE(run.doc.HasWave());
 }

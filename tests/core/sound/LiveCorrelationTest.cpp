@@ -5,6 +5,8 @@
 #include "sound/correlation/CorrPanel.h"
 #include "sound/engine/SoundDuplex.h"
 #include "sound/settings/MeasConditions.h"
+#include "sound/settings/MeasurementSetUp.h"
+#include "sound/spectrum/CaptureArea.h"
 #include "support/FakeSoundCard.h"
 #include "support/WavBuilder.h"
 
@@ -59,7 +61,7 @@ struct CorrRun {
         doc.m_nPow = kPow;
         doc.m_nWindowType = window;
         doc.m_nDownExp = downExp;
-        ASSERT_EQ(doc.BeginCorrelationMeter(&card, cross, true), 1)
+        ASSERT_EQ(BeginCorrelationMeter(doc, &card, cross, true), 1)
             << ::testing::PrintToString(ui.MessageTexts());
         channels = doc.m_nChannel; // the cross-correlation captures stereo whatever was chosen
         panel = std::make_unique<CCorrPanel>(doc, card);
@@ -97,7 +99,7 @@ TEST_P(LiveCorrelationVsFile, EqualToTheFileAnalysisOfTheSameSamples) {
     run.Open(c.cross, c.channels, c.bits, c.window, c.downExp, false);
     if (c.average) run.panel->OnAverage();
     ASSERT_TRUE(run.panel->OnStart());
-    const int frames = run.doc.CaptureFrames();
+    const int frames = CaptureFrames(run.doc);
     const double full = c.bits == 8 ? 100.0 : 20000.0;
     std::vector<int> analysed;
     for (int b = 0; b < c.blocks; ++b) {
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LiveCorrelation, CrossCorrelationStartsInStereo) {
     CorrRun run;
     run.doc.m_nMeasCh = meas::kMono;
-    ASSERT_EQ(run.doc.BeginCorrelationMeter(&run.card, true, true), 1);
+    ASSERT_EQ(BeginCorrelationMeter(run.doc, &run.card, true, true), 1);
     EXPECT_EQ(run.doc.m_nMeasCh, meas::kStereo);
     EXPECT_EQ(run.doc.m_nChannel, 2);
 }
@@ -288,7 +290,7 @@ TEST(CorrPanel, TheLastResultStaysAsAStoredKind) {
         if (f.analysed) run.Feed([&](int i, int c) { return Mixture(i, c, 0, 20000); });
         run.panel->Close();
         run.panel.reset();
-        run.doc.FinishSpectrumAnalyzer();
+        FinishSpectrumAnalyzer(run.doc);
         EXPECT_EQ(run.doc.disp_mode1, f.kind);
         if (f.channel >= 0) {
             EXPECT_EQ(run.doc.disp_mode3, f.channel);

@@ -1,9 +1,11 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/ScriptedUi.h"
+#include "sound/LiveResultSave.h"
 #include "sound/devices/VirtualSoundCard.h"
 #include "sound/generator/SigGenPanel.h"
 #include "sound/scope/OscilloPanel.h"
+#include "sound/scope/ScopeSetUp.h"
 #include "sound/scope/ScopeSweeps.h"
 #include "support/WavBuilder.h"
 
@@ -49,7 +51,7 @@ struct Rig {
 TEST(LiveScope, XYOfQuadratureSinesIsACircle) {
     Rig rig("in1=src;in2=src;src=tone:1000:12000;dut2=delay:12");
     rig.doc.m_bScopeXY = 1;
-    ASSERT_EQ(rig.doc.BeginOscilloscope(), 1);
+    ASSERT_EQ(BeginOscilloscope(rig.doc), 1);
     COscilloPanel panel(rig.doc, *rig.card);
     ASSERT_TRUE(panel.OnStart());
     ASSERT_TRUE(rig.Drive(panel.Engine(), [&] { return rig.redraws >= 6; }));
@@ -68,7 +70,7 @@ TEST(LiveScope, XYOfQuadratureSinesIsACircle) {
 TEST(LiveScope, OverSamplingKeepsDcWithItsGain) {
     Rig rig("in1=src;in2=src;src=tone:0:8000:90");
     rig.doc.m_nScopeOver = 4;
-    ASSERT_EQ(rig.doc.BeginOscilloscope(), 1);
+    ASSERT_EQ(BeginOscilloscope(rig.doc), 1);
     COscilloPanel panel(rig.doc, *rig.card);
     ASSERT_TRUE(panel.OverSampling());
     double dc = 1.0;
@@ -84,7 +86,7 @@ TEST(LiveScope, OverSamplingKeepsDcWithItsGain) {
         ASSERT_NEAR(rig.doc.m_fWave2[i], 8000.0 * 1.11 * dc, 3.0) << i;
     }
     panel.Close();
-    rig.doc.FinishOscilloscope();
+    FinishOscilloscope(rig.doc);
     EXPECT_EQ(rig.doc.disp_mode1, kind::Scope);
     EXPECT_EQ(rig.doc.m_nPoints, 4 * 480);
     EXPECT_FLOAT_EQ(rig.doc.m_fDt, 0.25f / 48000.0f);
@@ -95,7 +97,7 @@ TEST(LiveScope, OverSamplingKeepsDcWithItsGain) {
 // length and the new rate.
 TEST(LiveScope, RestartsDropTheOldRunsBuffers) {
     Rig rig("in1=src;in2=src;src=tone:997:9000");
-    ASSERT_EQ(rig.doc.BeginOscilloscope(), 1);
+    ASSERT_EQ(BeginOscilloscope(rig.doc), 1);
     COscilloPanel panel(rig.doc, *rig.card);
     ASSERT_TRUE(panel.OnStart());
     ASSERT_TRUE(rig.Drive(panel.Engine(), [&] { return rig.redraws >= 3; }));
@@ -137,7 +139,7 @@ TEST(LiveScope, LongSweepsSpanTheirWholeLabel) {
         rig.doc.m_nScopeSweep = c.sweep;
         rig.doc.m_nScopeOver = c.over;
         rig.doc.m_nSamplesPerSec = c.rate;
-        ASSERT_EQ(rig.doc.BeginOscilloscope(), 1);
+        ASSERT_EQ(BeginOscilloscope(rig.doc), 1);
         EXPECT_EQ(scope::DisplayStep(c.sweep, c.rate, c.over), c.step);
         EXPECT_EQ(scope::FullSweepFrames(c.sweep, c.rate), static_cast<int>(c.rate * c.seconds));
         COscilloPanel panel(rig.doc, *rig.card);
@@ -153,7 +155,7 @@ TEST(LiveScope, LongSweepsSpanTheirWholeLabel) {
             if ((rig.doc.m_fWave1[i - 1] < 0) != (rig.doc.m_fWave1[i] < 0)) ++crossings;
         EXPECT_NEAR(crossings, 2000 * c.seconds * 39 / 40, 3) << c.sweep << " " << c.rate;
         panel.Close();
-        rig.doc.FinishOscilloscope();
+        FinishOscilloscope(rig.doc);
         EXPECT_EQ(rig.doc.m_nPoints, shown);
         EXPECT_NEAR(rig.doc.m_nPoints * static_cast<double>(rig.doc.m_fDt), c.seconds, 1e-6);
     }
@@ -173,16 +175,15 @@ TEST(LiveScope, RecordingSurvivesAPanelThatShowedNothing) {
             ASSERT_TRUE(rig.doc.LoadFromBytes(wav, "rec.wav"));
             ASSERT_EQ(rig.doc.disp_mode1, kind::Wave);
             const int sample = rig.doc.GetSample(100, 0);
-            ASSERT_EQ(generator ? rig.doc.BeginSignalGenerator() : rig.doc.BeginOscilloscope(), 1);
+            ASSERT_EQ(generator ? BeginSignalGenerator(rig.doc) : BeginOscilloscope(rig.doc), 1);
             EXPECT_EQ(rig.doc.m_nSamplesPerSec, 48000);
             if (sweepShown) {
                 COscilloPanel panel(rig.doc, *rig.card);
                 ASSERT_TRUE(panel.OnStart());
-                ASSERT_TRUE(
-                    rig.Drive(panel.Engine(), [&] { return rig.doc.m_nRealUpdates >= 1; }));
+                ASSERT_TRUE(rig.Drive(panel.Engine(), [&] { return rig.doc.m_nRealUpdates >= 1; }));
                 panel.Close();
             }
-            rig.doc.FinishOscilloscope();
+            FinishOscilloscope(rig.doc);
             if (sweepShown) {
                 EXPECT_FALSE(rig.doc.HasWave()) << generator;
                 EXPECT_EQ(rig.doc.disp_mode1, kind::Scope) << generator;
@@ -202,7 +203,7 @@ TEST(LiveScope, RecordingSurvivesAPanelThatShowedNothing) {
 TEST(LiveScope, SingleShotStopsAfterOneSweep) {
     Rig rig("in1=src;in2=src;src=tone:440:20000");
     rig.doc.m_nTrigLevelStep = 3; // 30 % of the half height: 9830 counts
-    ASSERT_EQ(rig.doc.BeginOscilloscope(), 1);
+    ASSERT_EQ(BeginOscilloscope(rig.doc), 1);
     COscilloPanel panel(rig.doc, *rig.card);
     // The panel learns of the stop through the engine's listener, as of a lost device.
     int stops = 0;
@@ -221,7 +222,7 @@ TEST(LiveScope, SingleShotStopsAfterOneSweep) {
 // The channel and X-Y rules with their messages.
 TEST(ScopeControls, ChannelAndXYRules) {
     Rig rig("");
-    ASSERT_EQ(rig.doc.BeginOscilloscope(), 1);
+    ASSERT_EQ(BeginOscilloscope(rig.doc), 1);
     COscilloPanel panel(rig.doc, *rig.card);
     panel.OnTrigChannel(2);
     EXPECT_EQ(rig.doc.m_nTrigCh, 1);
@@ -250,7 +251,7 @@ TEST(LiveScope, SavedSweepOpensAgain) {
     Rig rig("in1=src;in2=src;src=tone:1500:7000");
     rig.doc.m_nScopeOver = 4;
     rig.doc.m_nScopeSweep = 3; // 0.5 ms/div: 240 frames at 48 kHz
-    ASSERT_EQ(rig.doc.BeginOscilloscope(), 1);
+    ASSERT_EQ(BeginOscilloscope(rig.doc), 1);
     COscilloPanel panel(rig.doc, *rig.card);
     ASSERT_TRUE(panel.OnStart());
     ASSERT_TRUE(rig.Drive(panel.Engine(), [&] { return rig.redraws >= 4; }));
@@ -286,7 +287,7 @@ TEST_P(LiveGenerator, PlaysWithoutADiscontinuity) {
     s.source[siggen::kSquare] = {1, 1, {1999, 700}, {-20, -30}};
     rig.doc.m_nSamplesPerSec = c.rate;
     rig.doc.m_nMeasBits = c.widthCode;
-    ASSERT_EQ(rig.doc.BeginSignalGenerator(), 1);
+    ASSERT_EQ(BeginSignalGenerator(rig.doc), 1);
     CSigGenPanel panel(rig.doc, *rig.card);
     std::vector<std::uint8_t> played;
     panel.Engine().SetPlayTap([&](const std::uint8_t* data, std::size_t bytes) {
@@ -338,7 +339,7 @@ TEST(ScopeFiles, LongSweepFileOpensAtItsLength) {
     }
     TempDir dir;
     const std::string path = dir.Path("long.opr");
-    ASSERT_EQ(doc.SaveLiveResultAs(path), 1) << ::testing::PrintToString(ui.MessageTexts());
+    ASSERT_EQ(SaveLiveResultAs(doc, path), 1) << ::testing::PrintToString(ui.MessageTexts());
 
     for (int reader = 0; reader < 3; ++reader) {
         CScriptedUi readUi;

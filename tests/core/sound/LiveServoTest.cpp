@@ -16,6 +16,7 @@
 #include "sound/settings/MeasConditions.h"
 #include "support/WavBuilder.h"
 
+#include "sound/servo/ServoSetUp.h"
 #include "support/FakeSoundCard.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ struct ServoRig {
         doc.m_nPow = kPow;
         doc.m_nWindowType = window;
         doc.m_nExcitation = excitation;
-        EXPECT_EQ(doc.BeginServoAnalyzer(card.get(), true), 1)
+        EXPECT_EQ(BeginServoAnalyzer(doc, card.get(), true), 1)
             << ::testing::PrintToString(ui.MessageTexts());
         panel = std::make_unique<CServoAnaPanel>(doc, *card);
         panel->SetSeed(11);
@@ -247,7 +248,7 @@ TEST(LiveServo, ExternalSourceOpensNoOutput) {
         doc.m_nMeasRate = meas::kRate48000;
         doc.m_nPow = kPow;
         doc.m_nExcitation = excitation;
-        ASSERT_EQ(doc.BeginServoAnalyzer(&card, true), 1);
+        ASSERT_EQ(BeginServoAnalyzer(doc, &card, true), 1);
         CServoAnaPanel panel(doc, card);
         ASSERT_TRUE(panel.OnStart());
         EXPECT_EQ(card.openDevices, excitation == servo::kExternal ? 1 : 2) << excitation;
@@ -304,7 +305,7 @@ TEST(LiveServo, AveragingMeansTheRatiosAndRestarts) {
     rig.onRedraw = nullptr;
     rig.panel->Close();
     const std::vector<float> re(rig.doc.m_fRe.begin(), rig.doc.m_fRe.begin() + kN);
-    rig.doc.FinishServoAnalyzer();
+    FinishServoAnalyzer(rig.doc);
     EXPECT_EQ(rig.doc.disp_mode1, kind::Transfer);
     EXPECT_EQ(rig.doc.disp_mode2, 2);
     double sum = 0.0;
@@ -537,7 +538,7 @@ TEST(LiveServo, SetUpRefusesEightBits) {
     auto card = CVirtualSoundCard::Create("", VirtualClock::Fast, error);
     doc.m_nMeasBits = meas::kBits8;
     doc.m_nMeasCh = meas::kMono;
-    ASSERT_EQ(doc.BeginServoAnalyzer(card.get(), true), 1);
+    ASSERT_EQ(BeginServoAnalyzer(doc, card.get(), true), 1);
     EXPECT_EQ(ui.MessageTexts(),
               std::vector<std::string>{"ｻｰﾎﾞｱﾅﾗｲｻﾞｰは8bit幅のｻﾎﾟｰﾄをやめました。\n"
                                        "　16bitに設定します！！"});
@@ -598,11 +599,11 @@ TEST(LiveServo, CoherenceIsTheSignalToNoiseRatioOfTheDevice) {
 
     // The servo result keeps it: the coherence trace, its CSV and the result's fourth column.
     rig.panel->Close();
-    rig.doc.FinishServoAnalyzer();
+    FinishServoAnalyzer(rig.doc);
     ASSERT_EQ(rig.doc.disp_mode1, kind::Transfer);
     EXPECT_TRUE(rig.doc.HasCoherence());
     plain.panel->Close();
-    plain.doc.FinishServoAnalyzer();
+    FinishServoAnalyzer(plain.doc);
     EXPECT_FALSE(plain.doc.HasCoherence());
     const MeasurementSource src = DocumentMeasurementSource(rig.doc);
     EXPECT_EQ(src.coherence, rig.doc.m_fCoherence.data());
@@ -630,7 +631,7 @@ TEST(LiveServo, DelayFinderReadsTheDevicesDelay) {
         EXPECT_EQ(rig.doc.m_delay.polarity, c.gain < 0 ? -1 : 1) << c.frames;
         EXPECT_GT(rig.doc.m_delay.confidence, kDelayLowConfidence) << c.frames;
         rig.panel->Close();
-        rig.doc.FinishServoAnalyzer();
+        FinishServoAnalyzer(rig.doc);
         ASSERT_TRUE(HasTransferDelay(rig.doc));
         EXPECT_NEAR(rig.doc.m_delay.samples, c.frames, 0.05) << c.frames;
         EXPECT_NEAR(TransferDelayMs(rig.doc), c.frames / 48.0, 0.05 / 48.0);

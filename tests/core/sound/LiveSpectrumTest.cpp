@@ -8,6 +8,9 @@
 #include "support/WavBuilder.h"
 
 #include "sound/devices/SoundCardFactory.h"
+#include "sound/servo/ServoSetUp.h"
+#include "sound/settings/MeasurementSetUp.h"
+#include "sound/spectrum/CaptureArea.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +60,9 @@ TEST_P(LiveSpectrumVsFile, EqualToTheFileAnalysisOfTheSameSamples) {
     doc.m_nPow = 3; // 1024 points
     doc.m_nWindowType = c.window;
     doc.m_nDownExp = c.downExp;
-    ASSERT_EQ(doc.BeginSpectrumAnalyzer(&card, true), 1)
+    ASSERT_EQ(BeginSpectrumAnalyzer(doc, &card, true), 1)
         << ::testing::PrintToString(ui.MessageTexts());
-    const int frames = doc.CaptureFrames();
+    const int frames = CaptureFrames(doc);
     CSpecAnaPanel panel(doc, card);
     ASSERT_TRUE(panel.OnStart());
     const int bufferFrames =
@@ -118,7 +121,7 @@ struct PanelFixture : ::testing::Test {
     void SetUp() override {
         doc.m_nPow = 4;
         doc.m_nWindowType = 7;
-        ASSERT_EQ(doc.BeginSpectrumAnalyzer(&card, true), 1);
+        ASSERT_EQ(BeginSpectrumAnalyzer(doc, &card, true), 1);
     }
     // One buffer of a constant level on both channels.
     void Feed(CSpecAnaPanel& panel, int level) {
@@ -233,7 +236,7 @@ TEST_F(PanelFixture, NothingAnalysedLeavesAnEmptyView) {
         ASSERT_TRUE(panel.OnStart());
         panel.Close();
     }
-    doc.FinishSpectrumAnalyzer();
+    FinishSpectrumAnalyzer(doc);
     EXPECT_EQ(doc.disp_mode1, kind::None);
     EXPECT_FALSE(doc.HasWave());
 }
@@ -245,7 +248,7 @@ TEST_F(PanelFixture, TheLastSpectrumStaysAfterTheClose) {
         Feed(panel, 100);
         panel.Close();
     }
-    doc.FinishSpectrumAnalyzer();
+    FinishSpectrumAnalyzer(doc);
     EXPECT_EQ(doc.disp_mode1, kind::Spectrum2);
     EXPECT_EQ(doc.disp_mode3, chan::Both);
     EXPECT_FALSE(doc.HasWave());
@@ -269,7 +272,7 @@ TEST_P(SetUpChecks, ReportAndAbandon) {
     card.script.hasInput = c.hasInput;
     doc.m_nMeasBits = c.measBits;
     const int top = doc.m_nTopLevel;
-    EXPECT_EQ(doc.BeginSpectrumAnalyzer(&card, true), c.result);
+    EXPECT_EQ(BeginSpectrumAnalyzer(doc, &card, true), c.result);
     EXPECT_EQ(ui.MessageTexts(), c.messages);
     if (c.measBits > 1) {
         EXPECT_EQ(doc.m_nMeasBits, meas::kBits16);
@@ -302,12 +305,12 @@ TEST(SetUpConditions, CancelAbandonsWithoutChangingTheConditions) {
     } ui;
     CKymoDoc doc(ui);
     CFakeSoundCard card;
-    EXPECT_EQ(doc.BeginSpectrumAnalyzer(&card, false), 0);
+    EXPECT_EQ(BeginSpectrumAnalyzer(doc, &card, false), 0);
     EXPECT_EQ(doc.m_nMeasRate, 4);
     EXPECT_FALSE(doc.HasWave());
     // The servo analyzer measures in stereo, but a cancelled start keeps the stored mono choice.
     doc.m_nMeasCh = meas::kMono;
-    EXPECT_EQ(doc.BeginServoAnalyzer(&card, false), 0);
+    EXPECT_EQ(BeginServoAnalyzer(doc, &card, false), 0);
     EXPECT_EQ(doc.m_nMeasCh, meas::kMono);
 }
 

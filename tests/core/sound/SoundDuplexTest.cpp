@@ -4,6 +4,7 @@
 #include "sound/DocBlockSink.h"
 #include "sound/RealtimeCodes.h"
 #include "sound/engine/SoundMessages.h"
+#include "sound/spectrum/CaptureArea.h"
 #include "support/CaseNames.h"
 #include "support/FakeSoundCard.h"
 
@@ -227,7 +228,7 @@ TEST_F(EngineFixture, HandsOverEveryIntervalPlusOneBuffers) {
 TEST_F(EngineFixture, ABusyViewDropsBlocksButTheOutputStaysContinuous) {
     // A spectrum that draws keeps the view busy until the view says it is done.
     doc.SetPow(4);
-    ASSERT_EQ(doc.AllocateCaptureArea(), 1);
+    ASSERT_EQ(AllocateCaptureArea(doc), 1);
     StartRun(realtime::kSpectrum);
     std::vector<std::vector<std::uint8_t>> filled;
     for (int k = 0; k < 40; ++k) {
