@@ -5,7 +5,7 @@
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
 #include "sound/correlation/CorrPanel.h"
-#include "sound/settings/MeasurementSetUp.h"
+#include "sound/correlation/CorrelationSetUp.h"
 
 namespace {
 const std::string kUsage = std::string("live corr ") + kLiveDeviceUsage + " " +

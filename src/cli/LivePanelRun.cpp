@@ -5,7 +5,7 @@
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
 #include "sound/engine/SoundDuplex.h"
-#include "sound/settings/MeasurementSetUp.h"
+#include "sound/spectrum/SpectrumSetUp.h"
 
 namespace {
 

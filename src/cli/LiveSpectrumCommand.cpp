@@ -4,8 +4,8 @@
 #include "cli/LivePanelRun.h"
 #include "cli/LiveRunner.h"
 #include "document/CKymoDoc.h"
-#include "sound/settings/MeasurementSetUp.h"
 #include "sound/spectrum/SpecAnaPanel.h"
+#include "sound/spectrum/SpectrumSetUp.h"
 
 namespace {
 const std::string kUsage = std::string("live spectrum ") + kLiveDeviceUsage + " " +

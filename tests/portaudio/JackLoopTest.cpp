@@ -8,8 +8,8 @@
 #include "sound/portaudio/PortAudioCard.h"
 #include "sound/portaudio/SoundDevices.h"
 #include "sound/settings/MeasConditions.h"
-#include "sound/settings/MeasurementSetUp.h"
 #include "sound/spectrum/SpecAnaPanel.h"
+#include "sound/spectrum/SpectrumSetUp.h"
 
 #include <gtest/gtest.h>
 

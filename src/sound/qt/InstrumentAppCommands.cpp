@@ -3,11 +3,12 @@
 #include "app/AppCommands.h"
 #include "document/CKymoDoc.h"
 #include "document/CommandIds.h"
+#include "sound/correlation/CorrelationSetUp.h"
 #include "sound/qt/CCorrDlg.h"
 #include "sound/qt/CSpec3DDlg.h"
 #include "sound/qt/CSpec3DViewDlg.h"
 #include "sound/qt/ChosenCard.h"
-#include "sound/settings/MeasurementSetUp.h"
+#include "sound/spectrum/SpectrumSetUp.h"
 #include "sound/spectrum3d/Spec3DPanel.h"
 #include "sound/spectrum3d/Spectrum3dSetUp.h"
 

@@ -14,7 +14,7 @@
 #include "sound/qt/CardPanel.h"
 #include "sound/qt/ChosenCard.h"
 #include "sound/settings/MeasMessages.h"
-#include "sound/settings/MeasurementSetUp.h"
+#include "sound/spectrum/SpectrumSetUp.h"
 
 #include <QSettings>
 

@@ -1,6 +1,5 @@
 // The set-up every block-sized instrument runs before its panel opens: sound-card checks, the
-// conditions dialog, the down-sampling filter and the capture area; and the spectrum analyzer's
-// finish step after its panel closed.
+// conditions dialog, the down-sampling filter and the capture area.
 #include "sound/settings/MeasurementSetUp.h"
 
 #include "document/CKymoDoc.h"
@@ -88,9 +87,6 @@ int SetUpMeasurement(CKymoDoc& doc, ISoundCard* card, const MeasConditionMode& m
     return 1;
 }
 
-namespace {
-
-// The set-up of the spectrum analyzer and the correlation meter; they differ by the mode flags.
 int BeginBlockInstrument(CKymoDoc& doc, ISoundCard* card, bool fromToolbar, bool dualCh,
                          bool corrMode) {
     ClearAccumulators(doc);
@@ -104,32 +100,4 @@ int BeginBlockInstrument(CKymoDoc& doc, ISoundCard* card, bool fromToolbar, bool
     const int ok = SetUpMeasurement(doc, card, mode);
     doc.m_bFromToolbar = 0;
     return ok;
-}
-
-} // namespace
-
-int BeginSpectrumAnalyzer(CKymoDoc& doc, ISoundCard* card, bool fromToolbar) {
-    return BeginBlockInstrument(doc, card, fromToolbar, false, false);
-}
-
-int BeginCorrelationMeter(CKymoDoc& doc, ISoundCard* card, bool cross, bool storedConditions) {
-    return BeginBlockInstrument(doc, card, storedConditions, cross, true);
-}
-
-void FinishSpectrumAnalyzer(CKymoDoc& doc) {
-    if (doc.m_nRealUpdates > 0) {
-        const bool mono = doc.m_nMeasCh == meas::kMono;
-        if (!doc.m_bCorrMode)
-            doc.disp_mode1 = mono ? kind::Spectrum1 : kind::Spectrum2;
-        else if (doc.m_bDualCh)
-            doc.disp_mode1 = kind::CrossCorr;
-        else
-            doc.disp_mode1 = mono ? kind::AutoCorr1 : kind::AutoCorr2;
-        doc.disp_mode3 = mono ? chan::Ch1 : chan::Both;
-    } else {
-        doc.disp_mode1 = kind::None;
-    }
-    doc.ReleaseWaveImage();
-    doc.m_bRealBusy = 0;
-    doc.UpdateAllViews();
 }

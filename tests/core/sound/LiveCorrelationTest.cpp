@@ -3,10 +3,11 @@
 #include "document/FileAnalysis.h"
 #include "document/ScriptedUi.h"
 #include "sound/correlation/CorrPanel.h"
+#include "sound/correlation/CorrelationSetUp.h"
 #include "sound/engine/SoundDuplex.h"
 #include "sound/settings/MeasConditions.h"
-#include "sound/settings/MeasurementSetUp.h"
 #include "sound/spectrum/CaptureArea.h"
+#include "sound/spectrum/SpectrumSetUp.h"
 #include "support/FakeSoundCard.h"
 #include "support/WavBuilder.h"
 

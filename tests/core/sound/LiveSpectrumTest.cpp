@@ -9,8 +9,8 @@
 
 #include "sound/devices/SoundCardFactory.h"
 #include "sound/servo/ServoSetUp.h"
-#include "sound/settings/MeasurementSetUp.h"
 #include "sound/spectrum/CaptureArea.h"
+#include "sound/spectrum/SpectrumSetUp.h"
 
 #include <gtest/gtest.h>
 
