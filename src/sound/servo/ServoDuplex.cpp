@@ -27,7 +27,7 @@ void CServoDuplex::Arm(int excitation, const std::vector<double>& taps, std::uin
     CKymoDoc& doc = Doc();
     int d = -doc.m_nDownExp;
     if (d < 0 || d > kMaxDownExp) {
-        doc.Ui().ShowMessage(servomsg::kOverSampleError, MessageIcon::Error);
+        Sink().Ui().ShowMessage(servomsg::kOverSampleError, MessageIcon::Error);
         d = 0;
     }
     m_excitation.Begin(excitation, doc.m_nPow, d, d > 0 ? taps : std::vector<double>(), seed);
