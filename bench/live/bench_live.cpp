@@ -110,27 +110,38 @@ private:
     In* m_in = nullptr;
 };
 
-struct LiveSpectrumRun {
+// A document with the bench card and an instrument panel on it: 2^(7 + pow) points, 48 kHz,
+// stereo, Hanning window. The instrument's set-up and panel come from the runs below.
+struct PanelRun {
     CScriptedUi ui;
     CKymoDoc doc{ui};
     CBenchCard card;
     std::unique_ptr<CSpecAnaPanel> panel;
 
-    explicit LiveSpectrumRun(int downBy) {
-        doc.m_nPow = 6; // 8192 points
+    explicit PanelRun(int pow) {
+        doc.m_nPow = pow;
         doc.m_nMeasRate = 4;
         doc.m_nMeasCh = 1;
-        doc.m_nDownExp = downBy == 4 ? -2 : 0;
         doc.m_nWindowType = 4;
-        if (!BeginSpectrumAnalyzer(doc, &card, true)) std::abort();
-        panel = std::make_unique<CSpecAnaPanel>(doc, card);
-        if (!panel->OnStart()) std::abort();
+    }
+    // The set-up's outcome and the panel's start; a bench that cannot start stops here.
+    void Start(int setUp) {
+        if (!setUp || !panel || !panel->OnStart()) std::abort();
     }
     // One buffer through the handler, always analysed.
     void Block() {
         doc.m_bRealBusy = 0;
         card.Fill();
         panel->Engine().DispatchCompletions();
+    }
+};
+
+struct LiveSpectrumRun : PanelRun {
+    explicit LiveSpectrumRun(int downBy) : PanelRun(6) { // 8192 points
+        doc.m_nDownExp = downBy == 4 ? -2 : 0;
+        const int setUp = BeginSpectrumAnalyzer(doc, &card, true);
+        panel = std::make_unique<CSpecAnaPanel>(doc, card);
+        Start(setUp);
     }
 };
 
@@ -172,31 +183,18 @@ BENCHMARK(BM_LiveSpectrumBlockAndDraw)->Arg(1)->Arg(4)->Unit(benchmark::kMillise
 // The correlation meter's and the 3D spectrum's hand-over at N = 8192, stereo.
 enum class Instrument { Correlation, Spectrum3d };
 
-struct InstrumentRun {
-    CScriptedUi ui;
-    CKymoDoc doc{ui};
-    CBenchCard card;
-    std::unique_ptr<CSpecAnaPanel> panel;
-
-    explicit InstrumentRun(Instrument which) {
-        doc.m_nPow = 6; // 8192 points
-        doc.m_nMeasRate = 4;
-        doc.m_nMeasCh = 1;
-        doc.m_nWindowType = 4;
-        doc.m_bStopAtEnd3D = 0; // keeps running past the last row
+struct InstrumentRun : PanelRun {
+    explicit InstrumentRun(Instrument which) : PanelRun(6) { // 8192 points
+        doc.m_bStopAtEnd3D = 0;                              // keeps running past the last row
+        int setUp = 0;
         if (which == Instrument::Correlation) {
-            if (!BeginCorrelationMeter(doc, &card, true, true)) std::abort();
+            setUp = BeginCorrelationMeter(doc, &card, true, true);
             panel = std::make_unique<CCorrPanel>(doc, card);
         } else {
-            if (!Begin3dSpectrum(doc, &card, true, true)) std::abort();
+            setUp = Begin3dSpectrum(doc, &card, true, true);
             panel = std::make_unique<CSpec3DPanel>(doc, card);
         }
-        if (!panel->OnStart()) std::abort();
-    }
-    void Block() {
-        doc.m_bRealBusy = 0;
-        card.Fill();
-        panel->Engine().DispatchCompletions();
+        Start(setUp);
     }
 };
 
@@ -242,36 +240,23 @@ BENCHMARK(BM_Spectrum3dRedraw400)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 // The servo analyzer at N = 32768, stereo, continuous random excitation, averaging: one block
 // (engine, ratio, and with arg 1 the live coherence, the delay finder and 1/24-octave
 // smoothing), its drawing with four reference traces, and both together.
-struct ServoRun {
-    CScriptedUi ui;
-    CKymoDoc doc{ui};
-    CBenchCard card;
-    std::unique_ptr<CServoAnaPanel> panel;
-
-    explicit ServoRun(bool extras) {
-        doc.m_nPow = 8; // 32768 points
-        doc.m_nMeasRate = 4;
-        doc.m_nMeasCh = 1;
-        doc.m_nWindowType = 4;
+struct ServoRun : PanelRun {
+    explicit ServoRun(bool extras) : PanelRun(8) { // 32768 points
         doc.m_nExcitation = servo::kRandom;
-        if (!BeginServoAnalyzer(doc, &card, true)) std::abort();
-        panel = std::make_unique<CServoAnaPanel>(doc, card);
-        panel->SetSeed(3);
-        panel->OnAverage();
+        const int setUp = BeginServoAnalyzer(doc, &card, true);
+        auto servoPanel = std::make_unique<CServoAnaPanel>(doc, card);
+        servoPanel->SetSeed(3);
+        servoPanel->OnAverage();
+        panel = std::move(servoPanel);
         if (extras) {
             doc.m_bLiveCoherence = 1;
             doc.m_bDelayFinder = 1;
             doc.m_nSmoothOctave = 24;
         }
-        if (!panel->OnStart()) std::abort();
+        Start(setUp);
         while (doc.m_nRealUpdates < 2) Block();
         if (extras)
             for (int i = 0; i < 4; ++i) StoreReference(doc);
-    }
-    void Block() {
-        doc.m_bRealBusy = 0;
-        card.Fill();
-        panel->Engine().DispatchCompletions();
     }
 };
 
