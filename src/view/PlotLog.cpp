@@ -5,16 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 double BinX(const LogAxis& axis, const PanelRect& r, int k) {
     return axis.XOf(k * axis.binHz, r.left, r.W());
 }
 
-const std::vector<double>& BinXs(const LogAxis& axis, const PanelRect& r, int n) {
+std::shared_ptr<const std::vector<double>> BinXs(const LogAxis& axis, const PanelRect& r, int n) {
     struct Entry {
         int o, E, left, W, n;
         double binHz;
-        std::vector<double> xs;
+        std::shared_ptr<const std::vector<double>> xs;
         bool Matches(const LogAxis& a, const PanelRect& p, int points) const {
             return o == a.o && E == a.E && left == p.left && W == p.W() && n == points &&
                    binHz == a.binHz;
@@ -26,11 +27,10 @@ const std::vector<double>& BinXs(const LogAxis& axis, const PanelRect& r, int n)
     for (const Entry& e : kept)
         if (e.Matches(axis, r, n)) return e.xs;
     if (kept.size() == kKept) kept.erase(kept.begin());
-    Entry e{axis.o, axis.E, r.left, r.W(), n, axis.binHz, {}};
-    e.xs.resize(static_cast<std::size_t>(std::max(n / 2, 1)));
-    for (int k = 1; k < n / 2; ++k) e.xs[k] = BinX(axis, r, k);
-    kept.push_back(std::move(e));
-    return kept.back().xs;
+    auto xs = std::make_shared<std::vector<double>>(static_cast<std::size_t>(std::max(n / 2, 1)));
+    for (int k = 1; k < n / 2; ++k) (*xs)[k] = BinX(axis, r, k);
+    kept.push_back({axis.o, axis.E, r.left, r.W(), n, axis.binHz, xs});
+    return xs;
 }
 
 void DrawLogAxis(PlotCanvas& c, const PanelRect& r, const LogAxis& axis) {
@@ -77,7 +77,7 @@ void LevelTrace(PlotCanvas& c, const PanelRect& r, const LogAxis& axis, const Db
         const double p = power(k);
         return std::isnan(p) ? 0.0 : p;
     };
-    DrawBinTrace(c, BinXs(axis, r, n), 1, n / 2 - 1, key,
+    DrawBinTrace(c, *BinXs(axis, r, n), 1, n / 2 - 1, key,
                  [&](int k) { return s.YOf(LevelDb(std::sqrt(power(k))), r.lower, r.H()); });
 }
 
@@ -86,7 +86,7 @@ void PhaseTrace(PlotCanvas& c, const PanelRect& r, const LogAxis& axis, const fl
     const double mid = r.Mid();
     c.SetPen(colour);
     DrawBinTrace(
-        c, BinXs(axis, r, n), 1, n / 2 - 1,
+        c, *BinXs(axis, r, n), 1, n / 2 - 1,
         [&](int k) { return PhaseOrderKey(re[k], im[k], mode); },
         [&](int k) { return mid + (r.upper - mid) * PhaseFraction(re[k], im[k], mode); });
 }
@@ -139,7 +139,8 @@ void PlotBode(PlotCanvas& c, const PanelRect& r, const float* re, const float* i
 void PlotCoherence(PlotCanvas& c, const PanelRect& r, const float* coherence, int n, double e) {
     if (!coherence || n < 4) return;
     const LogAxis axis = MakeLogAxis(e, n);
-    const std::vector<double>& xs = BinXs(axis, r, n);
+    const std::shared_ptr<const std::vector<double>> bins = BinXs(axis, r, n);
+    const std::vector<double>& xs = *bins;
     QPolygonF pts;
     pts.reserve(n / 2);
     for (int k = 1; k < n / 2; ++k) {

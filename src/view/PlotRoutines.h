@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,8 +83,9 @@ void DrawDbLabels(PlotCanvas& c, const PanelRect& r, const DbScale& s, bool prog
 // x of bin k on the log axis.
 double BinX(const LogAxis& axis, const PanelRect& r, int k);
 // BinX of bins 0 ... n/2 - 1 (entry 0 unused). The positions of the last few axes drawn are
-// kept, so that a display redrawn at the same size and length takes no logarithm for them.
-const std::vector<double>& BinXs(const LogAxis& axis, const PanelRect& r, int n);
+// kept (per thread), so that a display redrawn at the same size and length takes no logarithm
+// for them; the caller shares them for as long as it holds them.
+std::shared_ptr<const std::vector<double>> BinXs(const LogAxis& axis, const PanelRect& r, int n);
 
 // Level (dB) and phase of a complex array on the log-frequency axis. `automatic` selects the
 // automatic dB rules. With draw = false only axis, grid and labels are drawn.

@@ -9,6 +9,7 @@
 #include "view/ReferencePlot.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -17,7 +18,8 @@ namespace {
 void DifferenceTrace(PlotCanvas& c, const PanelRect& r, const LogAxis& axis, const DbScale& s,
                      int n, const float* a, const std::vector<double>& factor,
                      const QColor& colour) {
-    const std::vector<double>& xs = BinXs(axis, r, n);
+    const std::shared_ptr<const std::vector<double>> bins = BinXs(axis, r, n);
+    const std::vector<double>& xs = *bins;
     auto power = [&](int k) {
         const double m = a[k] > 0 ? a[k] / factor[k] : 0.0;
         return std::isnan(m) ? 0.0 : m * m;

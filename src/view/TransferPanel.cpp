@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -115,7 +116,8 @@ void DrawTransferPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, d
         for (int k = 1; k < n / 2; ++k)
             low[k - 1] = coherence[k] < doc.m_fCoherenceThreshold ? 1 : 0;
     const int lowMode = coherence ? doc.m_nLowCoherence : lowcoh::Drawn;
-    const std::vector<double>& xs = BinXs(axis, r, n);
+    const std::shared_ptr<const std::vector<double>> bins = BinXs(axis, r, n);
+    const std::vector<double>& xs = *bins;
     c.SetCopy();
     if (phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted) {
         MaskedTrace(

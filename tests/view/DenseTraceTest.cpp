@@ -145,7 +145,7 @@ TEST(DenseTraceXor, DrawsEveryPoint) {
 }
 
 // The bin positions kept for a few axes stay those of their own axis however many others were
-// asked for in between.
+// asked for in between, also those a caller still holds after they were dropped from the cache.
 TEST(BinPositions, StayThoseOfTheirAxis) {
     const PanelRect r{100, 440, 20, 250};
     const PanelRect wide{50, 950, 20, 250};
@@ -157,15 +157,19 @@ TEST(BinPositions, StayThoseOfTheirAxis) {
     const Ask asks[] = {{2.0 / 48000, 32768, r},   {2.0 / 44100, 32768, r},
                         {2.0 / 48000, 4096, r},    {2.0 / 48000, 32768, wide},
                         {2.0 / 96000, 1024, wide}, {2.0 / 48000, 32768, r}};
+    const LogAxis firstAxis = MakeLogAxis(asks[0].e, asks[0].n);
+    const std::shared_ptr<const std::vector<double>> held = BinXs(firstAxis, r, asks[0].n);
     for (int round = 0; round < 2; ++round) {
         for (const Ask& a : asks) {
             const LogAxis axis = MakeLogAxis(a.e, a.n);
-            const std::vector<double>& xs = BinXs(axis, a.rect, a.n);
+            const std::shared_ptr<const std::vector<double>> kept = BinXs(axis, a.rect, a.n);
+            const std::vector<double>& xs = *kept;
             ASSERT_EQ(static_cast<int>(xs.size()), a.n / 2);
             for (int k = 1; k < a.n / 2; k += 97) EXPECT_EQ(xs[k], BinX(axis, a.rect, k)) << k;
             EXPECT_EQ(xs[a.n / 2 - 1], BinX(axis, a.rect, a.n / 2 - 1));
         }
     }
+    for (int k = 1; k < asks[0].n / 2; k += 97) EXPECT_EQ((*held)[k], BinX(firstAxis, r, k)) << k;
 }
 
 } // namespace
