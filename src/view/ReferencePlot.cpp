@@ -13,6 +13,8 @@
 
 namespace {
 
+// Relative room around the first and last bin drawn for the frequencies of a trace's rows.
+constexpr double kBinRoom = 1e-6;
 // Share of the panel's fill mixed into a faded colour.
 constexpr double kFade = 0.75;
 
@@ -64,7 +66,9 @@ QColor FadedColour(const QColor& c) {
 
 void DrawReferenceTraces(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r,
                          const LogAxis& axis, const DbScale& s, int n, int phaseMode) {
-    const double lo = axis.binHz, hi = axis.binHz * (n / 2 - 1);
+    // The rows of a trace stored from a result lie on the bins, but their frequencies come from
+    // the rate while the axis comes from the float time step: a little room either way.
+    const double lo = axis.binHz * (1 - kBinRoom), hi = axis.binHz * (n / 2 - 1) * (1 + kBinRoom);
     const double column = 1.0 / c.Scale();
     const bool phaseShown = phaseMode == phasemode::Centred || phaseMode == phasemode::Shifted;
     c.SetCopy();

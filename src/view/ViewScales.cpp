@@ -2,6 +2,7 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
+#include "document/ReferenceTrace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,26 @@ struct MagnitudeRange {
         s.m_fBottomDb = std::min(s.m_fBottomDb, static_cast<float>(20.0 * std::log10(low)));
     }
 };
+
+// The reference traces shown under the result of the log panels lie within the dB range as well
+// (not in the difference view, which has a scale of its own).
+void WidenByReferences(const CKymoDoc& doc, int n, ViewScales& s) {
+    const int k = doc.disp_mode1;
+    const bool drawsReferences =
+        k == kind::Spectrum || k == kind::Transfer || k == kind::Spectrum1 || k == kind::Spectrum2;
+    if (!drawsReferences || doc.m_bDifferenceView || n < 4 || !(doc.m_fDt > 0)) return;
+    const double binHz = 1.0 / (n * static_cast<double>(doc.m_fDt));
+    // (rows stored from a result lie on the bins, to the rounding of the time step)
+    const double lo = binHz * (1 - 1e-6), hi = binHz * (n / 2 - 1) * (1 + 1e-6);
+    for (const ReferenceTrace& t : doc.m_references) {
+        if (!t.shown) continue;
+        for (const ResponseRow& row : t.rows) {
+            if (row.frequency < lo || row.frequency > hi || !std::isfinite(row.levelDb)) continue;
+            s.m_fTopDb = std::max(s.m_fTopDb, static_cast<float>(row.levelDb));
+            s.m_fBottomDb = std::min(s.m_fBottomDb, static_cast<float>(row.levelDb));
+        }
+    }
+}
 
 } // namespace
 
@@ -84,5 +105,6 @@ void ComputeAutoScale(const CKymoDoc& doc, int n, ViewScales& s) {
         }
     }
     range.WidenDb(s);
+    WidenByReferences(doc, n, s);
     s.m_fMaxReIm = std::max(s.m_fMaxRe, s.m_fMaxIm);
 }

@@ -16,7 +16,9 @@ struct ViewScales {
 };
 
 // Recomputes every member of `s` from the buffers of `doc` for N = n points. Values that are not
-// finite (a division by zero, a closed loop at -1) are left out, so the scales stay defined.
+// finite (a division by zero, a closed loop at -1) are left out, so the scales stay defined. The
+// dB range also takes in the reference traces shown on the log panels of kinds 2, 7, 15 and 16
+// (within the bins drawn; not in the difference view).
 void ComputeAutoScale(const CKymoDoc& doc, int n, ViewScales& s);
 
 // Data kinds whose time buffers hold two channels (the second one counts for the scales).

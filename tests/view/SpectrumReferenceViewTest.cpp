@@ -1,5 +1,6 @@
-// Reference traces on the spectrum panels: a trace stored from a spectrum is drawn under the
-// spectrum with the legend, and the difference view draws each channel minus the trace.
+// Reference traces on the spectrum panels (and the transfer function's): a stored trace is drawn
+// under the result with the legend, within the automatic scale, and the difference view draws
+// each channel minus the trace.
 #include "ViewTestSupport.h"
 
 #include "document/CKymoDoc.h"
@@ -19,6 +20,13 @@ namespace {
 
 const QSize kSize(640, 620);
 const QRect kLowerPanel(100, 325, 341, 221);
+
+// First row of the panel with a pixel of `colour` in column x; -1 when there is none.
+int RowAt(const QImage& image, int x, QRgb colour) {
+    for (int y = kLowerPanel.top(); y <= kLowerPanel.bottom(); ++y)
+        if (image.pixel(x, y) == colour) return y;
+    return -1;
+}
 
 struct SpectrumCase {
     int kind;
@@ -60,27 +68,35 @@ protected:
 TEST_P(SpectrumReferences, DrawnUnderTheSpectrumAndSubtractedInTheDifferenceView) {
     Hold(1.0);
     ASSERT_EQ(StoreReference(doc), 1);
-    Hold(0.5);
+    Hold(0.25);
     DrawResult result;
     const QImage image = Render("_reference", &result);
     EXPECT_TRUE(HasText(result, "基準1"));
     EXPECT_TRUE(HasText(result, "現在"));
     EXPECT_GT(CountColour(image, kLowerPanel, qRgb(120, 120, 120)), 150);
+    // The automatic scale takes the trace in: 12 dB above the result (more than a division)
+    // at its lowest bins too, inside the panel.
+    int x = kLowerPanel.left() + 2;
+    while (x < kLowerPanel.right() && RowAt(image, x, plotcolour::First().rgb()) < 0) ++x;
+    x += 2;
+    const int reference = RowAt(image, x, qRgb(120, 120, 120));
+    EXPECT_GT(reference, kLowerPanel.top() + 2);
+    EXPECT_LT(reference, RowAt(image, x, plotcolour::First().rgb()));
 
     OnToggleDifferenceView(doc);
     DrawResult diff;
     const QImage d = Render("_difference", &diff);
     EXPECT_TRUE(HasText(diff, "差分"));
-    // The trace was stored from the first channel: -6.02 dB on the ±20 dB scale (0.15 of the
-    // height below the middle), and -12.04 dB for the second channel; flat.
+    // The trace was stored from the first channel: -12.04 dB on the ±20 dB scale (0.30 of the
+    // height below the middle), and -18.06 dB for the second channel; flat.
     const double mid = kLowerPanel.top() + kLowerPanel.height() / 2.0;
     const auto level = RowsHolding(d, kLowerPanel, plotcolour::First().rgb());
     EXPECT_LE(level.second - level.first, 2);
-    EXPECT_NEAR(level.first, mid + 0.1505 * kLowerPanel.height(), 3.0);
+    EXPECT_NEAR(level.first, mid + 0.301 * kLowerPanel.height(), 3.0);
     if (GetParam().twoChannels) {
         const auto second = RowsHolding(d, kLowerPanel, plotcolour::Second().rgb());
         EXPECT_LE(second.second - second.first, 2);
-        EXPECT_NEAR(second.first, mid + 0.301 * kLowerPanel.height(), 3.0);
+        EXPECT_NEAR(second.first, mid + 0.4515 * kLowerPanel.height(), 3.0);
     }
 }
 
@@ -88,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpectrumReferences,
                          ::testing::Values(SpectrumCase{kind::Spectrum1, false, "kind15"},
                                            SpectrumCase{kind::Spectrum2, true, "kind16"},
                                            SpectrumCase{kind::LiveSpectrum, true, "kind10"},
-                                           SpectrumCase{kind::Spectrum, false, "kind2"}),
+                                           SpectrumCase{kind::Spectrum, false, "kind2"},
+                                           SpectrumCase{kind::Transfer, false, "kind7"}),
                          CaseIndexName());
 
 } // namespace
