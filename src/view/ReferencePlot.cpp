@@ -118,6 +118,12 @@ void DrawReferenceLegend(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r,
     c.SetTextColour(Qt::black);
 }
 
+double DifferenceSpanDb(double largest, bool automatic) {
+    constexpr double kStep = 10.0, kLargest = 200.0;
+    if (!automatic || !(largest > kDifferenceSpanDb)) return kDifferenceSpanDb;
+    return std::min(kLargest, kStep * (std::floor(largest / kStep) + 1));
+}
+
 bool ReferenceFactor(const ReferenceTrace& base, double f, double& amplitude, double& radians) {
     double db = 0.0, deg = 0.0;
     if (!ReferenceAt(base, f, db, deg)) return false;

@@ -8,6 +8,7 @@
 #include "view/PlotRoutines.h"
 #include "view/ReferencePlot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -65,10 +66,21 @@ void DrawSpectrumPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, c
         double amplitude = 0.0, radians = 0.0;
         if (ReferenceFactor(*base, k * axis.binHz, amplitude, radians)) factor[k] = amplitude;
     }
-    PlotLogSpectrum(c, r, nullptr, nullptr, kDifferenceSpanDb, -kDifferenceSpanDb, false, n, e,
-                    type, title + " 差分:-" + base->name);
+    // The largest difference of the channels drawn, dB.
+    double largest = 0.0;
+    for (const float* v : {a, (type == 2 || type == 4) ? b : nullptr}) {
+        if (!v) continue;
+        for (int k = 1; k < n / 2; ++k) {
+            if (!(factor[k] > 0) || !(v[k] > 0)) continue;
+            const double db = std::abs(LevelDb(v[k] / factor[k]));
+            if (std::isfinite(db)) largest = std::max(largest, db);
+        }
+    }
+    const double span = DifferenceSpanDb(largest, automatic);
+    PlotLogSpectrum(c, r, nullptr, nullptr, span, -span, false, n, e, type,
+                    title + " 差分:-" + base->name);
     if (!a) return;
-    const DbScale s = MakeDbScale(kDifferenceSpanDb, -kDifferenceSpanDb, false);
+    const DbScale s = MakeDbScale(span, -span, false);
     c.SetCopy();
     DifferenceTrace(c, r, axis, s, n, a, factor, plotcolour::First());
     if ((type == 2 || type == 4) && b)

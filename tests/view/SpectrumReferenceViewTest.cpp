@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -105,6 +106,34 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SpectrumReferences,
                                            SpectrumCase{kind::Spectrum2, true, "kind16"},
                                            SpectrumCase{kind::LiveSpectrum, true, "kind10"},
                                            SpectrumCase{kind::Spectrum, false, "kind2"},
+                                           SpectrumCase{kind::Transfer, false, "kind7"}),
+                         CaseIndexName());
+
+} // namespace
+
+namespace {
+
+// A difference beyond ±20 dB: an automatic scale (a file's spectrum) widens to the next 10 dB
+// above it, the live panel's fixed scale keeps ±20 dB.
+class WideDifference : public SpectrumReferences {};
+
+TEST_P(WideDifference, WidensAnAutomaticScale) {
+    Hold(1.0);
+    ASSERT_EQ(StoreReference(doc), 1);
+    Hold(std::pow(10.0, -30.0 / 20)); // -30 dB
+    OnToggleDifferenceView(doc);
+    DrawResult result;
+    const QImage d = Render("_wide_difference", &result);
+    const double mid = kLowerPanel.top() + kLowerPanel.height() / 2.0;
+    const int x = kLowerPanel.left() + kLowerPanel.width() / 2;
+    // -30 dB on ±40 dB, or held at the lower edge of ±20 dB.
+    const double expected = doc.disp_mode1 == kind::LiveSpectrum ? 0.5 : 0.375;
+    EXPECT_NEAR(RowAt(d, x, plotcolour::First().rgb()), mid + expected * kLowerPanel.height(), 3.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WideDifference,
+                         ::testing::Values(SpectrumCase{kind::Spectrum1, false, "kind15"},
+                                           SpectrumCase{kind::LiveSpectrum, false, "kind10"},
                                            SpectrumCase{kind::Transfer, false, "kind7"}),
                          CaseIndexName());
 
