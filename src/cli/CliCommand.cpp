@@ -75,6 +75,18 @@ std::optional<double> CliNumber(const CliArgs& args, const std::string& name, Cl
     return v;
 }
 
+bool CliToolRate(const CliArgs& args, int& rate, CliContext& ctx) {
+    if (!args.Has("rate")) return true;
+    const auto r = CliInt(args, "rate", ctx);
+    if (!r) return false;
+    if (*r != 44100 && *r != 48000 && *r != 96000) {
+        ctx.err << "--rate: 44100, 48000 or 96000\n";
+        return false;
+    }
+    rate = *r;
+    return true;
+}
+
 std::optional<int> CliInt(const CliArgs& args, const std::string& name, CliContext& ctx) {
     const auto text = args.Get(name);
     if (!text || text->empty()) {

@@ -65,6 +65,10 @@ int RunCli(const std::vector<std::string>& words, std::ostream& out, std::ostrea
 // Parses numbers of options; on a bad value writes a message to ctx.err and returns nothing.
 std::optional<double> CliNumber(const CliArgs& args, const std::string& name, CliContext& ctx);
 std::optional<int> CliInt(const CliArgs& args, const std::string& name, CliContext& ctx);
+// "--rate 44100|48000|96000" of the tools that run at those rates: `rate` takes the value when
+// the option is given and is left as it is otherwise; false (after a message) for any other
+// value.
+bool CliToolRate(const CliArgs& args, int& rate, CliContext& ctx);
 // Whether every option of `names` ("o" for -o) was given; writes a line for each one missing.
 bool CliRequire(const CliArgs& args, CliContext& ctx, std::initializer_list<const char*> names);
 // "--channel 1|2": 1 when the option is absent; nothing (after a message) for any other value.

@@ -20,15 +20,7 @@ const std::string kUsage =
     "   measure every item once and save the results";
 
 bool ParseFormat(const CliArgs& args, int& rate, int& widthCode, CliContext& ctx) {
-    if (args.Has("rate")) {
-        const auto r = CliInt(args, "rate", ctx);
-        if (!r) return false;
-        if (*r != 44100 && *r != 48000 && *r != 96000) {
-            ctx.err << "--rate: 44100, 48000 or 96000\n";
-            return false;
-        }
-        rate = *r;
-    }
+    if (!CliToolRate(args, rate, ctx)) return false;
     if (args.Has("bits")) {
         const auto b = CliInt(args, "bits", ctx);
         if (!b) return false;

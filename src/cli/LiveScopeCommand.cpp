@@ -33,15 +33,7 @@ bool StepOption(const CliArgs& args, const char* name, int lo, int hi, int step,
 // The scope's options into the document, as the panel would leave them.
 bool ApplyScopeOptions(const CliArgs& args, CKymoDoc& doc, CliContext& ctx) {
     int rate = scope::SupportedRate(doc.m_nSamplesPerSec);
-    if (args.Has("rate")) {
-        const auto r = CliInt(args, "rate", ctx);
-        if (!r) return false;
-        if (*r != 44100 && *r != 48000 && *r != 96000) {
-            ctx.err << "--rate: 44100, 48000 or 96000\n";
-            return false;
-        }
-        rate = *r;
-    }
+    if (!CliToolRate(args, rate, ctx)) return false;
     doc.m_nSamplesPerSec = rate;
     doc.m_nMeasRate = meas::IndexOfRate(rate);
     int level = doc.m_nTrigLevelStep * 10, delay = doc.m_nTrigDelayStep * 5;

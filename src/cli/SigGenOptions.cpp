@@ -43,15 +43,7 @@ bool ToneSource(const std::string& name, const std::string& text, SigGenSource& 
 } // namespace
 
 bool ApplySigGenOptions(const CliArgs& args, SigGenSettings& s, CliContext& ctx) {
-    if (args.Has("rate")) {
-        const auto rate = CliInt(args, "rate", ctx);
-        if (!rate) return false;
-        if (*rate != 44100 && *rate != 48000 && *rate != 96000) {
-            ctx.err << "--rate: 44100, 48000 or 96000\n";
-            return false;
-        }
-        s.rate = *rate;
-    }
+    if (!CliToolRate(args, s.rate, ctx)) return false;
     if (args.Has("bits")) {
         const auto bits = CliInt(args, "bits", ctx);
         if (!bits) return false;

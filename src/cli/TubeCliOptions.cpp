@@ -91,15 +91,9 @@ bool ApplyTubeOptions(const CliArgs& args, TubeAmpSettings& s, CliContext& ctx) 
 
 bool ApplyTubePanelOptions(const CliArgs& args, CTubeAmpPanel& panel, CKymoDoc& doc,
                            CliContext& ctx) {
-    if (args.Has("rate")) {
-        const auto rate = CliInt(args, "rate", ctx);
-        if (!rate) return false;
-        if (*rate != 44100 && *rate != 48000 && *rate != 96000) {
-            ctx.err << "--rate: 44100, 48000 or 96000\n";
-            return false;
-        }
-        for (int i = 0; i < 3 && panel.Rate() != *rate; ++i) panel.OnRateButton();
-    }
+    int rate = panel.Rate();
+    if (!CliToolRate(args, rate, ctx)) return false;
+    for (int i = 0; i < 3 && panel.Rate() != rate; ++i) panel.OnRateButton();
     if (args.Has("bits")) {
         const auto bits = CliInt(args, "bits", ctx);
         if (!bits) return false;

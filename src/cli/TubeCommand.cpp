@@ -42,15 +42,7 @@ SONALYX_CLI_COMMAND("tube", kUsage, args, ctx) {
     const bool operating = ValidateTubeOperating(ctx.ui, d.ope);
     TakeTubeDevice(d, operating, s);
     s.rate = operating ? meas::RateOfIndex(d.ope[TubeData::RateCode]) : 48000;
-    if (args.Has("rate")) {
-        const auto rate = CliInt(args, "rate", ctx);
-        if (!rate) return 1;
-        if (*rate != 44100 && *rate != 48000 && *rate != 96000) {
-            ctx.err << "--rate: 44100, 48000 or 96000\n";
-            return 1;
-        }
-        s.rate = *rate;
-    }
+    if (!CliToolRate(args, s.rate, ctx)) return 1;
     if (!ApplyTubeOptions(args, s, ctx)) return 1;
     if (!(s.tube[0].current > 0) || !(s.tube[0].load > 0) || !(s.wanted > 0)) {
         ctx.ui.ShowMessage(tubemsg::kPositive, MessageIcon::Error);
