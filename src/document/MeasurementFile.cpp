@@ -314,3 +314,14 @@ int ReadMeasurementPath(IDocumentUi& ui, const std::string& path, MeasurementTar
     if (!ReadMeasurementFileBytes(path, bytes)) return 0;
     return ParseMeasurementBytes(ui, path, bytes, t);
 }
+
+ScratchMeasurement::ScratchMeasurement()
+    : wave1(limits::kWaveCapacity), wave2(limits::kWaveCapacity), a(limits::kComplexCapacity),
+      b(limits::kComplexCapacity), c(limits::kComplexCapacity), d(limits::kComplexCapacity) {
+    target.wave1 = wave1.data();
+    target.wave2 = wave2.data();
+    target.a = a.data();
+    target.b = b.data();
+    target.c = c.data();
+    target.d = d.data();
+}

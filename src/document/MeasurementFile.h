@@ -77,6 +77,16 @@ struct MeasurementTarget {
     ScopeFileValues scope;
 };
 
+// Records of their own, of the document's capacities, for reading a measurement file without
+// touching the document; `target` points into them.
+struct ScratchMeasurement {
+    ScratchMeasurement();
+    ScratchMeasurement(const ScratchMeasurement&) = delete;
+    ScratchMeasurement& operator=(const ScratchMeasurement&) = delete;
+    std::vector<float> wave1, wave2, a, b, c, d;
+    MeasurementTarget target;
+};
+
 // The source of the document's current result.
 MeasurementSource DocumentMeasurementSource(const CKymoDoc& doc);
 

@@ -2,7 +2,6 @@
 
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
-#include "document/DocumentLimits.h"
 #include "document/ExportFiles.h"
 #include "document/MeasurementFile.h"
 #include "document/ReferenceMessages.h"
@@ -88,18 +87,11 @@ bool ReadReferenceFile(const std::string& path, ReferenceTrace& out) {
         return s;
     }();
     if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".opr") == 0) {
-        std::vector<float> w1(limits::kWaveCapacity), w2(limits::kWaveCapacity);
-        std::vector<float> a(limits::kComplexCapacity), b(a.size()), c(a.size()), d(a.size());
-        MeasurementTarget t;
-        t.wave1 = w1.data();
-        t.wave2 = w2.data();
-        t.a = a.data();
-        t.b = b.data();
-        t.c = c.data();
-        t.d = d.data();
+        ScratchMeasurement scratch;
+        const MeasurementTarget& t = scratch.target;
         CQuietUi quiet;
-        if (!ReadMeasurementPath(quiet, path, t)) return false;
-        return RowsOf(t.kind, a.data(), b.data(), t.n, t.dt, out);
+        if (!ReadMeasurementPath(quiet, path, scratch.target)) return false;
+        return RowsOf(t.kind, scratch.a.data(), scratch.b.data(), t.n, t.dt, out);
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

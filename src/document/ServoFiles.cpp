@@ -92,17 +92,9 @@ int CKymoDoc::ReadServoOperandFile() {
     const auto path = m_ui.AskOpenFileName("Read Temp. File", oprmsg::kOpenFilter);
     if (!path || path->empty()) return 0;
     // Read into scratch records first: only a complex record may replace the operand.
-    std::vector<float> w1(limits::kWaveCapacity), w2(limits::kWaveCapacity);
-    std::vector<float> a(limits::kComplexCapacity), b(limits::kComplexCapacity);
-    std::vector<float> c(limits::kComplexCapacity), d(limits::kComplexCapacity);
-    MeasurementTarget t;
-    t.wave1 = w1.data();
-    t.wave2 = w2.data();
-    t.a = a.data();
-    t.b = b.data();
-    t.c = c.data();
-    t.d = d.data();
-    if (!ReadMeasurementPath(m_ui, *path, t)) return 0;
+    ScratchMeasurement scratch;
+    const MeasurementTarget& t = scratch.target;
+    if (!ReadMeasurementPath(m_ui, *path, scratch.target)) return 0;
     if (t.kind != kind::Spectrum) {
         m_ui.ShowMessage(msg::kOtherDataFormat, MessageIcon::Error);
         return 0;
@@ -114,8 +106,8 @@ int CKymoDoc::ReadServoOperandFile() {
     }
     const int nc = m_nPoints;
     const int nf = t.n;
-    std::copy_n(a.begin(), nf, m_fOpRe.begin());
-    std::copy_n(b.begin(), nf, m_fOpIm.begin());
+    std::copy_n(scratch.a.begin(), nf, m_fOpRe.begin());
+    std::copy_n(scratch.b.begin(), nf, m_fOpIm.begin());
     int status = 1;
     if (nf < nc) {
         m_ui.ShowMessage(msg::kFileShorter);
