@@ -134,6 +134,27 @@ struct PanelRun {
         card.Fill();
         panel->Engine().DispatchCompletions();
     }
+    // The timed loop of one block per iteration.
+    void TimeBlocks(benchmark::State& state) {
+        for (auto _ : state) {
+            Block();
+            benchmark::DoNotOptimize(doc.m_fRe[100]);
+        }
+    }
+    // The timed loop of the main view drawn at `size`: after a block when `withBlock`, else the
+    // block held, with the view marked busy as the engine leaves it for a drawing.
+    void TimeDrawing(benchmark::State& state, bool withBlock, QSize size = QSize(1000, 700)) {
+        ViewState view;
+        QImage image;
+        for (auto _ : state) {
+            if (withBlock)
+                Block();
+            else
+                doc.m_bRealBusy = 1;
+            image = RenderDocumentView(doc, view, size);
+            benchmark::DoNotOptimize(image.bits());
+        }
+    }
 };
 
 struct LiveSpectrumRun : PanelRun {
@@ -147,10 +168,7 @@ struct LiveSpectrumRun : PanelRun {
 
 void BM_LiveSpectrumBlock(benchmark::State& state) {
     LiveSpectrumRun run(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        run.Block();
-        benchmark::DoNotOptimize(run.doc.m_fRe[100]);
-    }
+    run.TimeBlocks(state);
     state.counters["updates"] = static_cast<double>(run.doc.m_nRealUpdates);
 }
 BENCHMARK(BM_LiveSpectrumBlock)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
@@ -158,25 +176,13 @@ BENCHMARK(BM_LiveSpectrumBlock)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 void BM_LiveSpectrumDraw(benchmark::State& state) {
     LiveSpectrumRun run(1);
     run.Block();
-    ViewState view;
-    QImage image(1000, 700, QImage::Format_RGB32);
-    for (auto _ : state) {
-        run.doc.m_bRealBusy = 1;
-        image = RenderDocumentView(run.doc, view, image.size());
-        benchmark::DoNotOptimize(image.bits());
-    }
+    run.TimeDrawing(state, false);
 }
 BENCHMARK(BM_LiveSpectrumDraw)->Unit(benchmark::kMillisecond);
 
 void BM_LiveSpectrumBlockAndDraw(benchmark::State& state) {
     LiveSpectrumRun run(static_cast<int>(state.range(0)));
-    ViewState view;
-    QImage image;
-    for (auto _ : state) {
-        run.Block();
-        image = RenderDocumentView(run.doc, view, QSize(1000, 700));
-        benchmark::DoNotOptimize(image.bits());
-    }
+    run.TimeDrawing(state, true);
 }
 BENCHMARK(BM_LiveSpectrumBlockAndDraw)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -200,10 +206,7 @@ struct InstrumentRun : PanelRun {
 
 void BM_CorrelationBlock(benchmark::State& state) {
     InstrumentRun run(Instrument::Correlation);
-    for (auto _ : state) {
-        run.Block();
-        benchmark::DoNotOptimize(run.doc.m_fRe[100]);
-    }
+    run.TimeBlocks(state);
     state.counters["updates"] = static_cast<double>(run.doc.m_nRealUpdates);
 }
 BENCHMARK(BM_CorrelationBlock)->Unit(benchmark::kMillisecond);
@@ -211,10 +214,7 @@ BENCHMARK(BM_CorrelationBlock)->Unit(benchmark::kMillisecond);
 // One 3D frame: the block's two spectra into the current row.
 void BM_Spectrum3dFrame(benchmark::State& state) {
     InstrumentRun run(Instrument::Spectrum3d);
-    for (auto _ : state) {
-        run.Block();
-        benchmark::DoNotOptimize(run.doc.m_fRe[100]);
-    }
+    run.TimeBlocks(state);
     state.counters["row"] = static_cast<double>(run.doc.m_nRow3D);
 }
 BENCHMARK(BM_Spectrum3dFrame)->Unit(benchmark::kMillisecond);
@@ -262,36 +262,21 @@ struct ServoRun : PanelRun {
 
 void BM_ServoBlock(benchmark::State& state) {
     ServoRun run(state.range(0) != 0);
-    for (auto _ : state) {
-        run.Block();
-        benchmark::DoNotOptimize(run.doc.m_fRe[100]);
-    }
+    run.TimeBlocks(state);
     state.counters["updates"] = static_cast<double>(run.doc.m_nRealUpdates);
 }
 BENCHMARK(BM_ServoBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ServoDraw(benchmark::State& state) {
     ServoRun run(state.range(0) != 0);
-    ViewState view;
-    QImage image;
-    for (auto _ : state) {
-        run.doc.m_bRealBusy = 1;
-        image = RenderDocumentView(run.doc, view, QSize(1000, 700));
-        benchmark::DoNotOptimize(image.bits());
-    }
+    run.TimeDrawing(state, false);
     state.counters["references"] = static_cast<double>(run.doc.m_references.size());
 }
 BENCHMARK(BM_ServoDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ServoBlockAndDraw(benchmark::State& state) {
     ServoRun run(state.range(0) != 0);
-    ViewState view;
-    QImage image;
-    for (auto _ : state) {
-        run.Block();
-        image = RenderDocumentView(run.doc, view, QSize(1000, 700));
-        benchmark::DoNotOptimize(image.bits());
-    }
+    run.TimeDrawing(state, true);
     state.counters["updates"] = static_cast<double>(run.doc.m_nRealUpdates);
     state.counters["references"] = static_cast<double>(run.doc.m_references.size());
 }
