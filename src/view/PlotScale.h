@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 // Axis and scale arithmetic of the plots. Plain functions without drawing, shared by the plot
@@ -58,6 +60,19 @@ double AutoDbSpan(double r);
 
 // 20·log10(m); -infinity for m = 0.
 double LevelDb(double magnitude);
+
+// The smallest and largest positive finite magnitude taken. Their levels bound those of all
+// (the level is monotonic), so a scale over many bins needs only two logarithms.
+struct MagnitudeRange {
+    double low = INFINITY;
+    double high = 0.0;
+    void Widen(double magnitude) {
+        if (!(magnitude > 0) || !std::isfinite(magnitude)) return;
+        low = std::min(low, magnitude);
+        high = std::max(high, magnitude);
+    }
+    bool Empty() const { return !(high > 0); }
+};
 
 // Phase presentation of the log plots.
 namespace phasemode {

@@ -118,9 +118,11 @@ void DrawReferenceLegend(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r,
     c.SetTextColour(Qt::black);
 }
 
-double DifferenceSpanDb(double largest, bool automatic) {
+double DifferenceSpanDb(const MagnitudeRange& ratios, bool automatic) {
     constexpr double kStep = 10.0, kLargest = 200.0;
-    if (!automatic || !(largest > kDifferenceSpanDb)) return kDifferenceSpanDb;
+    if (!automatic || ratios.Empty()) return kDifferenceSpanDb;
+    const double largest = std::max(std::abs(LevelDb(ratios.high)), std::abs(LevelDb(ratios.low)));
+    if (!(largest > kDifferenceSpanDb)) return kDifferenceSpanDb;
     return std::min(kLargest, kStep * (std::floor(largest / kStep) + 1));
 }
 

@@ -29,10 +29,11 @@ void DrawReferenceLegend(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r,
                          const std::string& what);
 // Level range of the difference views, dB either side of 0.
 inline constexpr double kDifferenceSpanDb = 20.0;
-// The range of a difference view on an automatic scale whose largest difference (dB, either
-// sign) is `largest`: kDifferenceSpanDb while it lies within, else the next multiple of 10 dB
-// above it, at most 200 dB. A fixed scale (the live panels) keeps kDifferenceSpanDb.
-double DifferenceSpanDb(double largest, bool automatic);
+// The range of a difference view on an automatic scale whose amplitude ratios (result over
+// reference) span `ratios`: kDifferenceSpanDb while the largest difference in dB, either sign,
+// lies within, else the next multiple of 10 dB above it, at most 200 dB. A fixed scale (the live
+// panels) keeps kDifferenceSpanDb.
+double DifferenceSpanDb(const MagnitudeRange& ratios, bool automatic);
 // The level of `base` at f Hz as a factor of amplitude and its phase in radians (0 without
 // phase), by which the difference views divide the result; false where `base` has no value.
 bool ReferenceFactor(const ReferenceTrace& base, double f, double& amplitude, double& radians);

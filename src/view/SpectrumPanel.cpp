@@ -66,17 +66,12 @@ void DrawSpectrumPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, c
         double amplitude = 0.0, radians = 0.0;
         if (ReferenceFactor(*base, k * axis.binHz, amplitude, radians)) factor[k] = amplitude;
     }
-    // The largest difference of the channels drawn, dB.
-    double largest = 0.0;
-    for (const float* v : {a, (type == 2 || type == 4) ? b : nullptr}) {
-        if (!v) continue;
-        for (int k = 1; k < n / 2; ++k) {
-            if (!(factor[k] > 0) || !(v[k] > 0)) continue;
-            const double db = std::abs(LevelDb(v[k] / factor[k]));
-            if (std::isfinite(db)) largest = std::max(largest, db);
-        }
-    }
-    const double span = DifferenceSpanDb(largest, automatic);
+    // The ratios of the channels drawn to the trace.
+    MagnitudeRange ratios;
+    for (const float* v : {a, (type == 2 || type == 4) ? b : nullptr})
+        for (int k = 1; v && k < n / 2; ++k)
+            if (factor[k] > 0) ratios.Widen(v[k] / factor[k]);
+    const double span = DifferenceSpanDb(ratios, automatic);
     PlotLogSpectrum(c, r, nullptr, nullptr, span, -span, false, n, e, type,
                     title + " 差分:-" + base->name);
     if (!a) return;

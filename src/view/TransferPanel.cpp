@@ -89,7 +89,7 @@ void DrawTransferPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, d
     const LogAxis axis = MakeLogAxis(e, n);
     std::vector<char> absent(static_cast<std::size_t>(std::max(0, n / 2 - 1)), 0);
     if (base) {
-        double largest = 0.0; // dB
+        MagnitudeRange ratios;
         for (int k = 1; k < n / 2; ++k) {
             double amplitude = 1.0, rad = 0.0;
             if (!ReferenceFactor(*base, k * axis.binHz, amplitude, rad)) {
@@ -100,10 +100,9 @@ void DrawTransferPanel(PlotCanvas& c, const CKymoDoc& doc, const PanelRect& r, d
             const std::complex<double> d = h / std::polar(amplitude, rad);
             re[k] = static_cast<float>(d.real());
             im[k] = static_cast<float>(d.imag());
-            const double db = std::abs(LevelDb(std::abs(d)));
-            if (std::isfinite(db)) largest = std::max(largest, db);
+            ratios.Widen(std::abs(d));
         }
-        top = DifferenceSpanDb(largest, automatic);
+        top = DifferenceSpanDb(ratios, automatic);
         bottom = -top;
         automatic = false;
     }

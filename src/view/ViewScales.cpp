@@ -3,6 +3,7 @@
 #include "document/CKymoDoc.h"
 #include "document/DataKinds.h"
 #include "document/ReferenceTrace.h"
+#include "view/PlotScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,22 +14,12 @@ void TrackAbs(float& m, float v) {
     if (std::isfinite(v)) m = std::max(m, std::fabs(v));
 }
 
-// The smallest and largest positive finite magnitude seen; their levels bound the dB scale
-// (the level is monotonic, so only these two take a logarithm).
-struct MagnitudeRange {
-    double low = INFINITY;
-    double high = 0.0;
-    void Widen(double magnitude) {
-        if (!(magnitude > 0) || !std::isfinite(magnitude)) return;
-        low = std::min(low, magnitude);
-        high = std::max(high, magnitude);
-    }
-    void WidenDb(ViewScales& s) const {
-        if (!(high > 0)) return;
-        s.m_fTopDb = std::max(s.m_fTopDb, static_cast<float>(20.0 * std::log10(high)));
-        s.m_fBottomDb = std::min(s.m_fBottomDb, static_cast<float>(20.0 * std::log10(low)));
-    }
-};
+// The dB range widened to the levels of the magnitudes of `range`.
+void WidenDb(ViewScales& s, const MagnitudeRange& range) {
+    if (range.Empty()) return;
+    s.m_fTopDb = std::max(s.m_fTopDb, static_cast<float>(20.0 * std::log10(range.high)));
+    s.m_fBottomDb = std::min(s.m_fBottomDb, static_cast<float>(20.0 * std::log10(range.low)));
+}
 
 // The reference traces shown under the result of the log panels lie within the dB range as well
 // (not in the difference view, which has a scale of its own).
@@ -104,7 +95,7 @@ void ComputeAutoScale(const CKymoDoc& doc, int n, ViewScales& s) {
             range.Widen(std::sqrt(re * re + im * im));
         }
     }
-    range.WidenDb(s);
+    WidenDb(s, range);
     WidenByReferences(doc, n, s);
     s.m_fMaxReIm = std::max(s.m_fMaxRe, s.m_fMaxIm);
 }
