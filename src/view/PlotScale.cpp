@@ -79,7 +79,7 @@ double AutoDbSpan(double r) {
 
 DbScale MakeDbScale(double t, double b, bool automatic) {
     DbScale s;
-    if (!std::isfinite(t) || !std::isfinite(b)) {
+    if (!std::isfinite(t) || !std::isfinite(b) || t < b) {
         s.top = 0.1;
         s.bottom = -0.1;
         s.span = 0.2;

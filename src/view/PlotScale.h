@@ -52,7 +52,8 @@ struct DbScale {
     std::string DivisionLabel() const; // "%4.1f  " or "%2.2f  "
 };
 // Automatic rules when `automatic` (the presentation code 2), otherwise the fixed-range rules.
-// Non-finite inputs (nothing measured yet) give the span 0.2 dB around 0 dB.
+// Non-finite inputs, or a top below the bottom (the automatic range of a result without one
+// level above zero magnitude: nothing measured yet), give the span 0.2 dB around 0 dB.
 DbScale MakeDbScale(double top, double bottom, bool automatic);
 // Smallest span of the series 1000, 800, 500, 400, 300, 200, 150, 100, 80, ... 0.015 that is
 // greater than r; the largest span (1000) when r reaches it or is not a number.

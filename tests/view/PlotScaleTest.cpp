@@ -105,6 +105,20 @@ TEST(DbScale, FixedRulesAndZeroRange) {
     }
 }
 
+// A result of zero magnitudes leaves the automatic range empty (top below bottom): the scale is
+// the small one around 0 dB, not one labelled with the empty range's bounds.
+TEST(DbScale, AnEmptyRangeGivesTheSpanAroundZero) {
+    for (bool automatic : {true, false}) {
+        for (const auto& [top, bottom] : std::vector<std::pair<double, double>>{
+                 {-10000000.0, 10000000.0}, {NAN, -3.0}, {-5.0, -4.0}}) {
+            const DbScale s = MakeDbScale(top, bottom, automatic);
+            EXPECT_NEAR(s.top, 0.1, 1e-12) << top << " " << bottom;
+            EXPECT_NEAR(s.bottom, -0.1, 1e-12) << top << " " << bottom;
+            EXPECT_NEAR(s.span, 0.2, 1e-12) << top << " " << bottom;
+        }
+    }
+}
+
 TEST(DbScale, LevelsAreLimitedAndAZeroBinLiesAtTheBottom) {
     const DbScale s = MakeDbScale(0, -60, false);
     EXPECT_DOUBLE_EQ(s.YOf(LevelDb(0.0), -500, 220), -500);
